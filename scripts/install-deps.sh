@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Hillwreck needs to build, run and test.
+# Runs as root, or through sudo when started by another user.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config g++
+  clang-14 libclang-rt-14-dev
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev
+  libpugixml-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fontconfig libfontconfig-dev fonts-dejavu-core xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
