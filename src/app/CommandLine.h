@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+// The options of a game run: hillwreck [--data-dir DIR] [--headless] [--scene NAME]
+// [--frames N | --seconds S] [--dump-state] [--screenshot FILE].
+struct RunOptions {
+    std::optional<std::string> dataDir;
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool dumpState = false;
+    std::optional<std::string> screenshot;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    RunOptions options;
+    std::string error;  // empty when the words were understood
+};
+
+ParseResult ParseRunOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+// Small shared helpers for the subcommands' own options.
+std::optional<long long> ParseWholeNumber(const std::string& text);
+std::optional<double> ParseNumber(const std::string& text);
+
+}  // namespace hw

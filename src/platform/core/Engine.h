@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneManager.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/time/GameClock.h"
+
+namespace hw {
+
+class TweenService;
+class Renderer;
+class Camera;
+class Input;
+class RenderBackend;
+class UiSystem;
+
+struct EngineOptions {
+    bool headless = true;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+// The engine of one process: the clock, the scenes, the routines, the tweens, input and the
+// renderers. Everything runs on the main thread; one frame runs in a fixed order (RunFrame).
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    bool headless() const { return options_.headless; }
+    int screenWidth() const { return options_.screenWidth; }
+    int screenHeight() const { return options_.screenHeight; }
+    void SetScreenSize(int w, int h);
+
+    GameClock& clock() { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+    TweenService& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+
+    // One frame of the main loop with this much real time since the last one.
+    void RunFrame(float unscaledDt);
+    // One frame with the headless frame time (one frame of the target rate).
+    void RunFrame() { RunFrame(clock_.HeadlessFrameTime()); }
+    void RunFrames(int count);
+    // Runs frames until this much game time has passed (or the game asks to quit).
+    void RunSeconds(double seconds);
+
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // The drawing back end (window) if one is attached; null headless.
+    void SetRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    RenderBackend* renderBackend() const { return backend_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    // Called by every component hook site; tests pin the frame order with it.
+    using TraceFn = std::function<void(const char* phase)>;
+    void SetPhaseTrace(TraceFn fn) { trace_ = std::move(fn); }
+
+    // Input and focus events of the platform layer (step 1).
+    void PostFocusChange(bool hasFocus);
+    using PollFn = std::function<void()>;
+    void SetEventPoller(PollFn fn) { poller_ = std::move(fn); }
+
+    // Component bookkeeping (engine-internal).
+    void OnComponentAwake(Component* c);
+    void OnComponentEnabled(Component* c);
+    void OnComponentDestroyed(Component* c);
+    void RegisterRenderer(Renderer* r);
+    void UnregisterRenderer(Renderer* r);
+    void RegisterCamera(Camera* c);
+    void UnregisterCamera(Camera* c);
+    void QueueDestroy(Object* target, bool isObject);
+    void FlushDestroyed();
+    // Runs Awake and OnEnable over a tree that has just become active.
+    void Activate(GameObject* root);
+    void Deactivate(GameObject* root);
+    void CallStarts();
+    void DestroyNow(GameObject* object);
+    void KeepOnLoad(GameObject* object);
+
+private:
+    void Trace(const char* phase) {
+        if (trace_) trace_(phase);
+    }
+    void UpdateVisibility();
+    void CompactLists();
+
+    EngineOptions options_;
+    Engine* previous_;
+    GameClock clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<Input> input_;
+    SceneManager scenes_;
+    RenderBackend* backend_ = nullptr;
+
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    struct DestroyEntry {
+        WeakRef<Object> target;
+        Object* raw;
+        bool isObject;
+    };
+    std::vector<DestroyEntry> destroyQueue_;
+    bool listsDirty_ = false;
+    bool quit_ = false;
+    bool hadFocus_ = true;
+    std::vector<bool> focusEvents_;
+    TraceFn trace_;
+    PollFn poller_;
+};
+
+// Shortcuts to the current engine's clock, as the game's components read time.
+struct Time {
+    static float deltaTime() { return Engine::Current().clock().deltaTime(); }
+    static float unscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime(); }
+    static float fixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime(); }
+    static float time() { return float(Engine::Current().clock().time()); }
+    static float unscaledTime() { return float(Engine::Current().clock().unscaledTime()); }
+    static float timeScale() { return Engine::Current().clock().timeScale(); }
+    static void SetTimeScale(float s) { Engine::Current().clock().SetTimeScale(s); }
+    static std::uint64_t frameCount() { return Engine::Current().clock().frameCount(); }
+};
+
+}  // namespace hw

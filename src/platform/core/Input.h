@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hw {
+
+// Keys the game and its desktop controls use (a small, platform-neutral set).
+enum class Key : std::uint8_t {
+    Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F12, Count
+};
+
+// Keyboard and pointer state of the current frame. Events posted by the platform layer (or a
+// test) take effect at the start of the next frame, in the order they came.
+class Input {
+public:
+    struct PointerEvent {
+        Vec2 screen;  // pixels, origin top left
+        bool down;
+    };
+
+    void PostKey(Key key, bool down) { queuedKeys_.push_back({key, down}); }
+    void PostPointer(Vec2 screen, bool down) { queuedPointer_.push_back({screen, down}); }
+
+    bool GetKey(Key k) const { return held_[int(k)]; }
+    bool GetKeyDown(Key k) const { return pressed_[int(k)]; }
+    bool GetKeyUp(Key k) const { return released_[int(k)]; }
+    const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
+    Vec2 pointerPosition() const { return pointerPos_; }
+
+    // Frame step 1: this frame's presses and releases.
+    void BeginFrame() {
+        for (int i = 0; i < int(Key::Count); ++i) pressed_[i] = released_[i] = false;
+        for (auto& [k, down] : queuedKeys_) {
+            if (down && !held_[int(k)]) pressed_[int(k)] = true;
+            if (!down && held_[int(k)]) released_[int(k)] = true;
+            held_[int(k)] = down;
+        }
+        queuedKeys_.clear();
+        pointer_.swap(queuedPointer_);
+        queuedPointer_.clear();
+        if (!pointer_.empty()) pointerPos_ = pointer_.back().screen;
+    }
+
+private:
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> queuedKeys_;
+    std::vector<PointerEvent> queuedPointer_, pointer_;
+    bool held_[int(Key::Count)] = {};
+    bool pressed_[int(Key::Count)] = {};
+    bool released_[int(Key::Count)] = {};
+    Vec2 pointerPos_{};
+};
+
+}  // namespace hw

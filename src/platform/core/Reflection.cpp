@@ -1,0 +1,94 @@
+#include "platform/core/Reflection.h"
+
+#include <map>
+
+namespace hw {
+
+const FieldInfo* ComponentType::Field(std::string_view fieldName) const {
+    for (auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, ReadContext& ctx) {
+    if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > maxCount) {
+        ctx.Fail(minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
+                                      : "expected a list of " + std::to_string(minCount) + " to " +
+                                            std::to_string(maxCount) + " numbers");
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            ctx.Fail("expected numbers");
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool FieldTraits<Color>::Read(Color& out, const nlohmann::json& j, ReadContext& ctx) {
+    // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto hex = [&](size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+            return true;
+        }
+        ctx.Fail("expected a colour as \"#rrggbb\" or a list of numbers");
+        return false;
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (!ReadFloats(j, v, 3, 4, ctx)) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldTraits<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, ReadContext& ctx) {
+    if (j.is_number_unsigned() || j.is_number_integer()) {
+        out.bits = j.get<unsigned>();
+        return true;
+    }
+    if (!j.is_array()) {
+        ctx.Fail("expected a list of layer numbers");
+        return false;
+    }
+    LayerMask m;
+    for (auto& l : j) {
+        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
+            ctx.Fail("layer numbers run from 0 to 31");
+            return false;
+        }
+        m.bits |= 1u << l.get<int>();
+    }
+    out = m;
+    return true;
+}
+
+namespace {
+std::map<std::string, ComponentType*, std::less<>>& Registry() {
+    static std::map<std::string, ComponentType*, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+void ComponentRegistry::Register(ComponentType& type, const char* name) {
+    type.name = name;
+    type.registered = true;
+    Registry()[name] = &type;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() {
+    std::vector<const ComponentType*> out;
+    for (auto& [n, t] : Registry()) out.push_back(t);
+    return out;
+}
+
+}  // namespace hw

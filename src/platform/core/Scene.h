@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace hw {
+
+class PhysicsWorld;
+
+// One loaded scene: its objects in creation order, its templates (prefabs) and its physics world.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    bool isLoaded() const { return loaded_; }
+    const std::string& sourceFile() const { return sourceFile_; }
+    void SetSourceFile(std::string f) { sourceFile_ = std::move(f); }
+
+    // A new live object (active, no components yet) at the root or under a parent.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A template object: kept by the scene, never alive itself, copied with Instantiate.
+    GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+    GameObject* FindTemplate(std::string_view name) const;
+
+    std::vector<GameObject*> GetRootGameObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    int objectCount() const { return int(objects_.size()); }
+
+    // The scene's physics world, made on first use.
+    PhysicsWorld& physics();
+    PhysicsWorld* physicsIfAny() const { return physics_.get(); }
+
+private:
+    friend class SceneManager;
+    friend class Engine;
+    friend class GameObject;
+    friend class Instantiator;
+
+    GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+    std::unique_ptr<GameObject> Release(GameObject* object);
+    void DestroyAllNow();
+
+    std::string name_;
+    int buildIndex_;
+    bool loaded_ = false;
+    std::string sourceFile_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<GameObject*> templateRoots_;
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+}  // namespace hw

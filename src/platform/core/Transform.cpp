@@ -1,0 +1,150 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace hw {
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->owner_->name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* t = child->Find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::Detach() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this || (newParent && newParent->IsChildOf(this))) return;
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec2 worldScale = lossyScale();
+    Vec3 euler = eulerAngles();
+    Detach();
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(this);
+    if (worldPositionStays) {
+        Vec2 parentScale = newParent ? newParent->lossyScale() : Vec2{1, 1};
+        float parentRot = newParent ? newParent->rotation() : 0.0f;
+        localEuler_ = {euler.x, euler.y, worldRot - parentRot};
+        localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                       parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y, localScale_.z};
+        SetPosition(worldPos);
+    }
+    owner_->UpdateActiveInHierarchy(newParent ? newParent->owner_->activeInHierarchy() : true);
+    Changed();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+}
+void Transform::SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    Changed();
+}
+void Transform::SetLocalRotation(float degrees) {
+    localEuler_.z = degrees;
+    Changed();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+}
+
+Affine2 Transform::LocalToWorld() const {
+    Affine2 local = Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    Vec2 p = parent_->LocalToWorld().Apply(localPosition_.xy());
+    return {p.x, p.y, parent_->position().z + localPosition_.z};
+}
+
+void Transform::SetPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+    } else {
+        Vec2 local = parent_->LocalToWorld().Inverse().Apply(p.xy());
+        localPosition_ = {local.x, local.y, p.z - parent_->position().z};
+    }
+    Changed();
+}
+
+float Transform::rotation() const { return parent_ ? parent_->rotation() + localEuler_.z : localEuler_.z; }
+
+void Transform::SetRotation(float degrees) {
+    localEuler_.z = parent_ ? degrees - parent_->rotation() : degrees;
+    Changed();
+}
+
+Vec3 Transform::eulerAngles() const {
+    Vec3 e = localEuler_;
+    if (parent_) {
+        Vec3 pe = parent_->eulerAngles();
+        e = {e.x + pe.x, e.y + pe.y, e.z + pe.z};
+    }
+    return {WrapDegrees360(e.x), WrapDegrees360(e.y), WrapDegrees360(e.z)};
+}
+
+Vec2 Transform::lossyScale() const {
+    Vec2 s{localScale_.x, localScale_.y};
+    if (parent_) {
+        Vec2 ps = parent_->lossyScale();
+        s = {s.x * ps.x, s.y * ps.y};
+    }
+    return s;
+}
+
+Vec2 Transform::right() const { return Vec2{1, 0}.Rotated(rotation()); }
+Vec2 Transform::up() const { return Vec2{0, 1}.Rotated(rotation()); }
+
+void Transform::SetWorldPoseFromPhysics(Vec2 p, float degrees) {
+    if (!parent_) {
+        localPosition_.x = p.x;
+        localPosition_.y = p.y;
+        localEuler_.z = degrees;
+        return;
+    }
+    Vec2 local = parent_->LocalToWorld().Inverse().Apply(p);
+    localPosition_.x = local.x;
+    localPosition_.y = local.y;
+    localEuler_.z = degrees - parent_->rotation();
+}
+
+void Transform::Changed() {
+    if (TransformListener* l = owner_->transformListener()) l->OnTransformChanged();
+    for (Transform* child : children_) child->Changed();
+}
+
+}  // namespace hw

@@ -1,0 +1,75 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hw {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, local to its parent and in the world.
+// Only the Z rotation takes part in 2D placement; X and Y Euler angles are kept for the camera's
+// tilt effects. Z of the position orders drawing and does not scale.
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int i) const { return children_[size_t(i)]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // A child or deeper descendant by name path ("Body/Wheel"), active or not.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+    // Reparents; by default the world placement stays where it was.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vec3 e);
+    float localRotation() const { return localEuler_.z; }
+    void SetLocalRotation(float degrees);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    // World Z rotation in degrees (counter-clockwise), not wrapped.
+    float rotation() const;
+    void SetRotation(float degrees);
+    Vec3 eulerAngles() const;
+    Vec2 lossyScale() const;
+
+    Vec2 right() const;  // the object's X axis in the world
+    Vec2 up() const;     // its Y axis in the world
+    Affine2 LocalToWorld() const;
+    Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
+    Vec2 TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
+
+    // Physics writes simulated poses back without teleporting the bodies below.
+    void SetWorldPoseFromPhysics(Vec2 position, float degrees);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+    friend class Instantiator;
+    void Changed();
+    void Detach();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace hw

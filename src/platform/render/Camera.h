@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+
+namespace hw {
+
+// An orthographic camera looking down the Z axis. Its view is orthographicSize world units
+// from the centre to the top edge; the width follows the screen's aspect.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.45f, 0.7f, 0.9f, 1};
+    int depth = 0;
+
+    float aspect() const;
+    // The world rectangle it sees (a rotated view gives its enclosing box).
+    Bounds ViewBounds() const;
+    Vec2 ScreenToWorld(Vec2 screenPixels) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+
+    static Camera* main();
+
+    static void Reflect(Fields<Camera>& f) {
+        f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor)(
+            "depth", &Camera::depth);
+    }
+};
+
+}  // namespace hw

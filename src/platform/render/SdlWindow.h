@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace hw {
+
+class Engine;
+class DebugDraw;
+
+// The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
+class SdlWindow : public RenderBackend {
+public:
+    // Null (with the reason in `error`) when no window can be opened.
+    static std::unique_ptr<SdlWindow> Open(Engine& engine, const std::string& title, std::string& error);
+    ~SdlWindow() override;
+
+    void RenderFrame(Engine& engine) override;
+    // Step 1 of the frame: window and input events.
+    void PollEvents(Engine& engine);
+    bool SaveScreenshot(const std::string& pngFile, std::string& error);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool debugOverlay = false;
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace hw

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/routine/Routine.h"
+
+namespace hw {
+
+class GameClock;
+
+// Keeps every running routine and resumes each at its moment of the frame.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    int RunningCount() const;
+
+    // Frame step 6: routines waiting for the next frame or for elapsed seconds.
+    void ResumeFrameWaits();
+    // Frame step 11: routines waiting for the end of the frame.
+    void ResumeEndOfFrameWaits();
+
+    // Called by the awaiters.
+    void SetWait(std::uint32_t slot, WaitKind kind, double until);
+
+private:
+    struct Record {
+        Routine::Handle handle{};
+        Component* owner = nullptr;
+        std::uint64_t id = 0;
+        WaitKind wait = WaitKind::None;
+        std::uint64_t waitFrame = 0;  // frame in which the wait began
+        int waitPhase = 0;            // phase in which it began (end-of-frame waits)
+        double until = 0;
+        bool running = false;
+        bool stopped = false;
+        bool inUse = false;
+    };
+
+    void Resume(std::uint32_t slot);
+    void Release(std::uint32_t slot);
+    void ResumeDue(bool endOfFrame);
+    void Compact();
+
+    const GameClock& clock_;
+    std::vector<Record> records_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;  // slots in the order their routines started
+    std::vector<std::uint32_t> pendingFree_;
+    bool inPass_ = false;
+    std::uint64_t nextId_ = 1;
+    int phase_ = 0;  // 1 while end-of-frame waits are being resumed
+};
+
+}  // namespace hw

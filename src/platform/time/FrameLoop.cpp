@@ -1,0 +1,97 @@
+// One frame of the main loop. The order of these steps is part of the game's rules: the car's
+// physics, its ground rays, the camera and the routines all rely on it.
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/tween/TweenService.h"
+
+namespace hw {
+namespace {
+template <class Fn>
+void ForEachReady(std::vector<Component*>& list, Fn&& call) {
+    // Components added during the pass wait for the next frame; removed ones are null.
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started() && c->isActiveAndEnabled()) call(c);
+    }
+}
+}  // namespace
+
+void Engine::RunFrame(float unscaledDt) {
+    clock_.BeginFrame(unscaledDt);
+
+    // 1. Input and window events; focus loss reaches every component that wants it.
+    Trace("input");
+    if (poller_) poller_();
+    input_->BeginFrame();
+    for (bool focus : focusEvents_) {
+        if (focus == hadFocus_) continue;
+        hadFocus_ = focus;
+        for (Scene* s : scenes_.LoadedScenes())
+            for (size_t i = 0; i < s->objects().size(); ++i) {
+                GameObject* o = s->objects()[i].get();
+                for (size_t k = 0; k < o->components().size(); ++k)
+                    if (o->components()[k]->isActiveAndEnabled()) o->components()[k]->OnApplicationFocus(focus);
+            }
+    }
+    focusEvents_.clear();
+
+    // 2. Pending scene loads.
+    Trace("loads");
+    scenes_.AdvancePending();
+
+    // 3. Start for every enabled component that has not started.
+    Trace("start");
+    CallStarts();
+
+    // 4. Fixed steps: FixedUpdate, one physics step, then the contacts that step produced.
+    while (clock_.NextFixedStep()) {
+        Trace("fixed");
+        ForEachReady(fixedList_, [](Component* c) { c->FixedUpdate(); });
+        Trace("physics");
+        for (Scene* s : scenes_.LoadedScenes())
+            if (PhysicsWorld* w = s->physicsIfAny()) w->Step(clock_.fixedDeltaTime());
+        for (Scene* s : scenes_.LoadedScenes())
+            if (PhysicsWorld* w = s->physicsIfAny()) w->DeliverCallbacks();
+    }
+    clock_.EndFixedSteps();
+
+    // 5. Update.
+    Trace("update");
+    ForEachReady(updateList_, [](Component* c) { c->Update(); });
+
+    // 6. Routines waiting for the next frame or for seconds.
+    Trace("routines");
+    routines_.ResumeFrameWaits();
+
+    // 7. Tweens, on real time so they run while the game is paused.
+    Trace("tweens");
+    tweens_->Update(clock_.unscaledDeltaTime());
+
+    // 8. LateUpdate.
+    Trace("late");
+    ForEachReady(lateList_, [](Component* c) { c->LateUpdate(); });
+
+    // 9. Visibility against every camera.
+    Trace("visibility");
+    UpdateVisibility();
+
+    // 10. Render (nothing headless).
+    if (backend_) {
+        Trace("render");
+        backend_->RenderFrame(*this);
+    }
+
+    // 11. Routines waiting for the end of the frame.
+    Trace("endofframe");
+    routines_.ResumeEndOfFrameWaits();
+
+    // 12. Deferred destruction; physics bodies go only here.
+    Trace("destroy");
+    FlushDestroyed();
+}
+
+}  // namespace hw

@@ -1,0 +1,437 @@
+#include "scenes/SceneFile.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/util/Paths.h"
+
+namespace hw {
+namespace {
+
+using json = nlohmann::json;
+
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                                        "rotation", "scale", "components", "children", "prefab",
+                                                        "comment"};
+
+struct PendingFields {
+    Component* component;
+    const json* spec;
+};
+
+// Builds one scene file: templates first (each read within itself), then the scene's objects,
+// then every component's fields, so a reference may point anywhere in its document.
+class Builder final : public ReadContext {
+public:
+    Builder(std::string label, Scene& scene) : label_(std::move(label)), scene_(scene) {}
+
+    bool Build(const json& doc);
+    const std::string& error() const { return error_; }
+
+    GameObject* ResolveObject(const json& ref) override;
+    void Fail(const std::string& message) override {
+        if (!error_.empty()) return;
+        std::string where = label_;
+        if (!templateName_.empty()) where += ": prefab \"" + templateName_ + "\"";
+        if (current_) where += ": " + current_->Path();
+        if (!fieldPath().empty()) where += ": " + fieldPath();
+        error_ = where + ": " + message;
+    }
+
+private:
+    struct TemplateState {
+        const json* spec = nullptr;
+        GameObject* root = nullptr;
+        bool reading = false;
+        bool done = false;
+    };
+
+    GameObject* Template(const std::string& name);
+    GameObject* BuildObject(const json& spec, Transform* parent, bool asTemplate, std::vector<PendingFields>& out);
+    bool ApplyObjectKeys(GameObject* o, const json& spec);
+    bool AddComponents(GameObject* o, const json& list, std::vector<PendingFields>& out, bool mayOverride);
+    bool ReadFields(const std::vector<PendingFields>& pending, const std::vector<GameObject*>& roots);
+    GameObject* FindPath(std::string_view path);
+
+    std::string label_;
+    Scene& scene_;
+    std::string error_;
+    GameObject* current_ = nullptr;
+    std::string templateName_;
+    std::vector<GameObject*> roots_;
+    std::map<std::string, TemplateState, std::less<>> templates_;
+    std::vector<std::unique_ptr<json>> ownedSpecs_;
+};
+
+bool Builder::Build(const json& doc) {
+    if (!doc.is_object()) {
+        Fail("a scene file holds one JSON object");
+        return false;
+    }
+    for (auto& [key, value] : doc.items())
+        if (key != "objects" && key != "prefabs" && key != "comment") {
+            Fail("unknown top-level key \"" + key + "\"");
+            return false;
+        }
+    if (doc.contains("prefabs")) {
+        const json& prefabs = doc["prefabs"];
+        if (!prefabs.is_object()) {
+            Fail("\"prefabs\" must map names to objects or to prefab files");
+            return false;
+        }
+        for (auto& [name, value] : prefabs.items()) {
+            auto spec = std::make_unique<json>();
+            if (value.is_string()) {
+                auto file = Paths::Resource(value.get<std::string>());
+                std::ifstream in(file);
+                if (!in) {
+                    Fail("the prefab file " + file.string() + " of \"" + name + "\" cannot be read");
+                    return false;
+                }
+                *spec = json::parse(in, nullptr, false);
+                if (spec->is_discarded()) {
+                    Fail("the prefab file " + file.string() + " is not valid JSON");
+                    return false;
+                }
+            } else {
+                *spec = value;
+            }
+            if (!spec->is_object()) {
+                Fail("the prefab \"" + name + "\" is not an object");
+                return false;
+            }
+            if (!spec->contains("name")) (*spec)["name"] = name;
+            templates_[name].spec = spec.get();
+            ownedSpecs_.push_back(std::move(spec));
+        }
+        for (auto& [name, state] : templates_)
+            if (!Template(name)) return false;
+    }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        Fail("\"objects\" must be a list of objects");
+        return false;
+    }
+    std::vector<PendingFields> pending;
+    std::vector<GameObject*> roots;
+    for (auto& spec : doc["objects"]) {
+        GameObject* o = BuildObject(spec, nullptr, false, pending);
+        if (!o) return false;
+        roots.push_back(o);
+    }
+    return ReadFields(pending, roots);
+}
+
+GameObject* Builder::Template(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Fail("no prefab named \"" + name + "\"");
+        return nullptr;
+    }
+    TemplateState& t = it->second;
+    if (t.done || t.reading) return t.root;
+    t.reading = true;
+    // Building a prefab may happen in the middle of reading another document.
+    std::string savedName = templateName_, savedField = fieldPath();
+    GameObject* savedCurrent = current_;
+    std::vector<GameObject*> savedRoots = roots_;
+    templateName_ = name;
+    current_ = nullptr;
+    SetFieldPath("");
+    std::vector<PendingFields> pending;
+    t.root = BuildObject(*t.spec, nullptr, true, pending);
+    bool ok = t.root && ReadFields(pending, {t.root});
+    templateName_ = savedName;
+    current_ = savedCurrent;
+    roots_ = savedRoots;
+    SetFieldPath(savedField);
+    t.reading = false;
+    t.done = ok;
+    return ok ? t.root : nullptr;
+}
+
+GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTemplate,
+                                 std::vector<PendingFields>& out) {
+    if (!spec.is_object()) {
+        Fail("every object must be a JSON object");
+        return nullptr;
+    }
+    for (auto& [key, value] : spec.items())
+        if (!kObjectKeys.count(key)) {
+            Fail("unknown object key \"" + key + "\"" +
+                 (spec.contains("name") && spec["name"].is_string() ? " in \"" + spec["name"].get<std::string>() + "\""
+                                                                     : ""));
+            return nullptr;
+        }
+    GameObject* o = nullptr;
+    if (spec.contains("prefab")) {
+        if (!spec["prefab"].is_string()) {
+            Fail("\"prefab\" names a prefab of this file");
+            return nullptr;
+        }
+        if (asTemplate) {
+            Fail("a prefab cannot hold a copy of another prefab");
+            return nullptr;
+        }
+        std::string name = spec["prefab"].get<std::string>();
+        auto it = templates_.find(name);
+        if (it != templates_.end() && it->second.reading) {
+            Fail("the prefab \"" + name + "\" contains a copy of itself");
+            return nullptr;
+        }
+        GameObject* t = Template(name);
+        if (!t) return nullptr;
+        o = CopyInto(t, &scene_, parent);
+    } else {
+        std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        if (name.empty()) {
+            if (parent) current_ = parent->gameObject();
+            Fail("an object needs a \"name\"");
+            return nullptr;
+        }
+        o = asTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
+    }
+    current_ = o;
+    if (!ApplyObjectKeys(o, spec)) return nullptr;
+    if (spec.contains("components") && !AddComponents(o, spec["components"], out, spec.contains("prefab")))
+        return nullptr;
+    if (spec.contains("children")) {
+        if (!spec["children"].is_array()) {
+            Fail("\"children\" must be a list of objects");
+            return nullptr;
+        }
+        for (auto& child : spec["children"]) {
+            if (!BuildObject(child, &o->transform(), asTemplate, out)) return nullptr;
+            current_ = o;
+        }
+    }
+    return o;
+}
+
+bool Builder::ApplyObjectKeys(GameObject* o, const json& spec) {
+    if (spec.contains("name")) {
+        if (!spec["name"].is_string()) {
+            Fail("\"name\" must be a string");
+            return false;
+        }
+        o->SetName(spec["name"].get<std::string>());
+    }
+    if (spec.contains("tag")) {
+        if (!spec["tag"].is_string()) {
+            Fail("\"tag\" must be a string");
+            return false;
+        }
+        o->SetTag(spec["tag"].get<std::string>());
+    }
+    if (spec.contains("layer")) {
+        const json& l = spec["layer"];
+        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
+            Fail("\"layer\" is a layer number from 0 to 31");
+            return false;
+        }
+        o->SetLayer(l.get<int>());
+    }
+    if (spec.contains("active")) {
+        if (!spec["active"].is_boolean()) {
+            Fail("\"active\" must be true or false");
+            return false;
+        }
+        o->SetActive(spec["active"].get<bool>());
+    }
+    Transform& t = o->transform();
+    if (spec.contains("position")) {
+        Vec3 p = t.localPosition();
+        SetFieldPath("position");
+        if (!FieldTraits<Vec3>::Read(p, spec["position"], *this)) return false;
+        if (spec["position"].size() == 2) p.z = t.localPosition().z;
+        t.SetLocalPosition(p);
+    }
+    if (spec.contains("rotation")) {
+        SetFieldPath("rotation");
+        const json& r = spec["rotation"];
+        if (r.is_number()) {
+            t.SetLocalRotation(r.get<float>());
+        } else {
+            Vec3 e;
+            if (!FieldTraits<Vec3>::Read(e, r, *this)) return false;
+            t.SetLocalEulerAngles(e);
+        }
+    }
+    if (spec.contains("scale")) {
+        SetFieldPath("scale");
+        const json& s = spec["scale"];
+        if (s.is_number()) {
+            t.SetLocalScale({s.get<float>(), s.get<float>(), 1});
+        } else {
+            Vec3 v{1, 1, 1};
+            if (!FieldTraits<Vec3>::Read(v, s, *this)) return false;
+            if (s.size() == 2) v.z = 1;
+            t.SetLocalScale(v);
+        }
+    }
+    SetFieldPath("");
+    return true;
+}
+
+bool Builder::AddComponents(GameObject* o, const json& list, std::vector<PendingFields>& out, bool mayOverride) {
+    if (!list.is_array()) {
+        Fail("\"components\" must be a list");
+        return false;
+    }
+    for (auto& spec : list) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            Fail("every component needs a \"type\"");
+            return false;
+        }
+        std::string typeName = spec["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (!type) {
+            Fail("unknown component type \"" + typeName + "\"");
+            return false;
+        }
+        if (!type->create) {
+            Fail("the component type \"" + typeName + "\" cannot be placed itself");
+            return false;
+        }
+        Component* c = nullptr;
+        // On a copy of a prefab, a listed type already there takes new values instead.
+        if (mayOverride)
+            for (auto& existing : o->components())
+                if (&existing->type() == type) {
+                    c = existing.get();
+                    break;
+                }
+        if (!c) c = o->AddComponent(*type);
+        if (spec.contains("enabled")) {
+            if (!spec["enabled"].is_boolean()) {
+                Fail(typeName + ".enabled must be true or false");
+                return false;
+            }
+            c->SetEnabled(spec["enabled"].get<bool>());
+        }
+        out.push_back({c, &spec});
+    }
+    return true;
+}
+
+bool Builder::ReadFields(const std::vector<PendingFields>& pending, const std::vector<GameObject*>& roots) {
+    roots_ = roots;
+    for (auto& p : pending) {
+        current_ = p.component->gameObject();
+        const ComponentType& type = p.component->type();
+        for (auto& [key, value] : p.spec->items()) {
+            if (key == "type" || key == "enabled" || key == "comment") continue;
+            const FieldInfo* f = type.Field(key);
+            SetFieldPath(type.name + "." + key);
+            if (!f) {
+                Fail("no such field");
+                return false;
+            }
+            if (!f->read(*p.component, value, *this)) {
+                Fail("cannot read the value");
+                return false;
+            }
+        }
+        SetFieldPath("");
+    }
+    return true;
+}
+
+GameObject* Builder::FindPath(std::string_view path) {
+    GameObject* at = nullptr;
+    size_t start = 0;
+    bool first = true;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        start = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
+        if (first && (part == "." || part == "..")) {
+            at = current_;
+            if (part == ".." && at) at = at->transform().parent() ? at->transform().parent()->gameObject() : nullptr;
+            first = false;
+            if (!at) return nullptr;
+            continue;
+        }
+        if (part == "..") {
+            at = at && at->transform().parent() ? at->transform().parent()->gameObject() : nullptr;
+            if (!at) return nullptr;
+            continue;
+        }
+        GameObject* match = nullptr;
+        int count = 0;
+        if (first) {
+            for (GameObject* r : roots_)
+                if (r->name() == part) match = count++ ? match : r;
+        } else {
+            for (Transform* c : at->transform().children())
+                if (c->gameObject()->name() == part) match = count++ ? match : c->gameObject();
+        }
+        if (count > 1) {
+            Fail("the path '" + std::string(path) + "' is ambiguous at '" + std::string(part) + "'");
+            return nullptr;
+        }
+        if (!match) return nullptr;
+        at = match;
+        first = false;
+    }
+    return at;
+}
+
+GameObject* Builder::ResolveObject(const json& ref) {
+    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string()) {
+        std::string name = ref["prefab"].get<std::string>();
+        if (!templates_.count(name)) {
+            Fail("no prefab named \"" + name + "\"");
+            return nullptr;
+        }
+        return Template(name);
+    }
+    std::string path;
+    if (ref.is_string())
+        path = ref.get<std::string>();
+    else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string())
+        path = ref["ref"].get<std::string>();
+    else {
+        Fail("a reference is a path string, {\"ref\": path} or {\"prefab\": name}");
+        return nullptr;
+    }
+    GameObject* o = FindPath(path);
+    if (!o) Fail("no object at the path '" + path + "'");
+    return o;
+}
+
+}  // namespace
+
+SceneReadResult ReadSceneDocument(const json& doc, const std::string& label, const std::string& name, int buildIndex) {
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    scene->SetSourceFile(label);
+    Builder b(label, *scene);
+    if (!b.Build(doc)) return {nullptr, b.error()};
+    return {std::move(scene), {}};
+}
+
+SceneReadResult ReadSceneFile(const std::string& name, int buildIndex) {
+    auto file = Paths::Resource("scenes/" + name + ".json");
+    std::ifstream in(file);
+    if (!in) return {nullptr, file.string() + ": the scene file cannot be read"};
+    json doc;
+    try {
+        doc = json::parse(in);
+    } catch (const json::parse_error& e) {
+        return {nullptr, file.string() + ": not valid JSON: " + e.what()};
+    }
+    return ReadSceneDocument(doc, file.string(), name, buildIndex);
+}
+
+namespace {
+const bool kReaderInstalled = [] {
+    SceneManager::SetReader(ReadSceneFile);
+    return true;
+}();
+}  // namespace
+
+}  // namespace hw

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneManager.h"
+
+namespace hw {
+
+// Reads resources/scenes/NAME.json into a scene whose objects are built and whose fields are
+// read, not yet alive. Errors name the file and the object path.
+SceneReadResult ReadSceneFile(const std::string& name, int buildIndex);
+// The same from a document in memory; `label` names it in messages.
+SceneReadResult ReadSceneDocument(const nlohmann::json& doc, const std::string& label, const std::string& name,
+                                  int buildIndex);
+
+}  // namespace hw
