@@ -144,6 +144,7 @@ GameObject* Builder::Template(const std::string& name) {
     SetFieldPath("");
     std::vector<PendingFields> pending;
     t.root = BuildObject(*t.spec, nullptr, true, pending);
+    if (t.root) scene_.NameTemplate(name, t.root);
     bool ok = t.root && ReadFields(pending, {t.root});
     templateName_ = savedName;
     current_ = savedCurrent;

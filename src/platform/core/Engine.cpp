@@ -296,6 +296,8 @@ void Engine::DestroyNow(GameObject* object) {
                 t.erase(std::remove_if(t.begin(), t.end(), [&](auto& p) { return p.get() == o; }), t.end());
                 auto& roots = scene->templateRoots_;
                 roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+                auto& keys = scene->templateKeys_;
+                keys.erase(std::remove_if(keys.begin(), keys.end(), [&](auto& k) { return k.second == o; }), keys.end());
             }
         }
     }

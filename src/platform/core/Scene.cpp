@@ -43,6 +43,8 @@ GameObject* Scene::CreateTemplate(std::string name, Transform* parent) {
 }
 
 GameObject* Scene::FindTemplate(std::string_view name) const {
+    for (auto& [key, root] : templateKeys_)
+        if (key == name) return root;
     for (GameObject* t : templateRoots_)
         if (t->name() == name) return t;
     return nullptr;
@@ -77,6 +79,7 @@ void Scene::DestroyAllNow() {
     objects_.clear();
     templates_.clear();
     templateRoots_.clear();
+    templateKeys_.clear();
     loaded_ = false;
 }
 

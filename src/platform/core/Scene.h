@@ -28,7 +28,9 @@ public:
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // A template object: kept by the scene, never alive itself, copied with Instantiate.
     GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+    // A template by the name the scene file gave it, else by its object name.
     GameObject* FindTemplate(std::string_view name) const;
+    void NameTemplate(std::string key, GameObject* root) { templateKeys_.emplace_back(std::move(key), root); }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -55,6 +57,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<GameObject*> templateRoots_;
+    std::vector<std::pair<std::string, GameObject*>> templateKeys_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

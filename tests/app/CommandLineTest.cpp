@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "EngineFixture.h"
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Run {
+    int status;
+    std::string out;
+};
+Run RunBinary(const std::string& args) {
+    std::string cmd = std::string(HILLWRECK_BINARY) + " " + args + " 2>/dev/null";
+    Run r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(CommandLine, ParsesTheRunOptions) {
+    auto r = hw::ParseRunOptions({"--headless", "--scene", "lvl_1_1", "--frames", "30", "--dump-state", "--data-dir", "/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.scene, "lvl_1_1");
+    EXPECT_EQ(*r.options.frames, 30);
+    EXPECT_TRUE(r.options.dumpState);
+    EXPECT_EQ(*r.options.dataDir, "/x");
+    struct Bad {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames", "ten"}, "not 'ten'"},
+        {{"--frames", "-3"}, "not '-3'"},
+        {{"--seconds", "nan"}, "not 'nan'"},
+        {{"--frames", "3", "--seconds", "1"}, "not both"},
+        {{"--scene"}, "--scene needs a scene name"},
+    };
+    for (auto& b : bad) {
+        auto e = hw::ParseRunOptions(b.args);
+        EXPECT_NE(e.error.find(b.message), std::string::npos) << e.error;
+    }
+}
+
+TEST(CommandLine, HeadlessRunOfASceneExitsZero) {
+    hwtest::TempDir dir;
+    auto r = RunBinary("--headless --scene empty --frames 30 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "log.txt"));
+}
+
+TEST(CommandLine, UnknownOptionsAndScenesFail) {
+    hwtest::TempDir dir;
+    EXPECT_EQ(RunBinary("--frobnicate").status, 2);
+    EXPECT_EQ(RunBinary("--headless --scene no_such_scene --data-dir " + dir.path().string()).status, 1);
+    auto help = RunBinary("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: hillwreck"), std::string::npos);
+    auto version = RunBinary("--version");
+    EXPECT_NE(version.out.find("hillwreck " HILLWRECK_VERSION), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/SaveCommand.h"
+#include "platform/prefs/PackedArray.h"
+#include "platform/prefs/PrefsStore.h"
+#include "state/StateTestSupport.h"
+
+namespace {
+
+using hw::PrefsStore;
+
+class SaveCommandTest : public hwtest::FreshDataDir {
+protected:
+    int Run(std::vector<std::string> args) {
+        out.str({});
+        err.str({});
+        args.push_back("--data-dir");
+        args.push_back(dir.string());
+        return RunSaveCommand(args, out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(SaveCommandTest, ShowOfAnEmptyDataDirectoryCreatesNothing) {
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_EQ(out.str(), "{}\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(SaveCommandTest, SetThenShowEveryType) {
+    EXPECT_EQ(Run({"set", "coins", "int", "-20"}), 0) << err.str();
+    EXPECT_EQ(Run({"set", "speed", "float", "0.3"}), 0) << err.str();
+    EXPECT_EQ(Run({"set", "playDate", "string", "01/02/24 9:05:00"}), 0) << err.str();
+    EXPECT_EQ(Run({"set", "car0", "string", "AQEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}), 0) << err.str();
+    EXPECT_EQ(Run({"set", "best", "string", "AAAAgD8="}), 0) << err.str();
+    EXPECT_EQ(Run({"show"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "{\"best\":{\"type\":\"string\",\"value\":\"AAAAgD8=\",\"decoded\":[1.0]},"
+              "\"car0\":{\"type\":\"string\",\"value\":\"AQEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\","
+              "\"decoded\":[1,0,0,0,0,0,0,0]},"
+              "\"coins\":{\"type\":\"int\",\"value\":-20},"
+              "\"playDate\":{\"type\":\"string\",\"value\":\"01/02/24 9:05:00\"},"
+              "\"speed\":{\"type\":\"float\",\"value\":0.3}}\n");
+
+    // The game reads what the command wrote.
+    PrefsStore::Close();
+    EXPECT_EQ(PrefsStore::GetInt("coins"), -20);
+    EXPECT_EQ(PrefsStore::GetFloat("speed"), 0.3f);
+    EXPECT_EQ(*hw::ReadIntArray("car0"), (std::vector<std::int32_t>{1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(SaveCommandTest, StringsThatAreNotPackedArraysHaveNoDecodedField) {
+    for (const char* text : {"", "AQAAAAAA", "BwAAAAA=", "hello"}) {
+        ASSERT_EQ(Run({"set", "k", "string", text}), 0);
+        ASSERT_EQ(Run({"show"}), 0);
+        EXPECT_EQ(out.str().find("decoded"), std::string::npos) << text << ": " << out.str();
+    }
+}
+
+TEST_F(SaveCommandTest, ShowSurvivesBytesThatAreNotUtf8) {
+    PrefsStore::SetString("odd", std::string("\xFF\xFE", 2));
+    PrefsStore::Close();
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_NE(out.str().find("\"odd\""), std::string::npos);
+}
+
+TEST_F(SaveCommandTest, DeleteRemovesTheKey) {
+    ASSERT_EQ(Run({"set", "coins", "int", "5"}), 0);
+    EXPECT_EQ(Run({"delete", "coins"}), 0) << err.str();
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_EQ(out.str(), "{}\n");
+    EXPECT_EQ(Run({"delete", "coins"}), 1);
+    EXPECT_NE(err.str().find("no key \"coins\""), std::string::npos);
+}
+
+TEST_F(SaveCommandTest, BadCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{"set", "coins", "int", "abc"}, "\"abc\" is not an int value"},
+        {{"set", "coins", "int", "12abc"}, "\"12abc\" is not an int value"},
+        {{"set", "coins", "int", "99999999999"}, "\"99999999999\" is not an int value"},
+        {{"set", "coins", "int", ""}, "\"\" is not an int value"},
+        {{"set", "speed", "float", "fast"}, "\"fast\" is not a float value"},
+        {{"set", "coins", "double", "1"}, "unknown type \"double\""},
+        {{"set", "coins", "int"}, "set needs KEY"},
+        {{"set", "coins", "int", "1", "2"}, "unexpected argument \"2\""},
+        {{"delete"}, "delete needs KEY"},
+        {{"show", "extra"}, "unexpected argument \"extra\""},
+        {{"wipe"}, "unknown subcommand \"wipe\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.words;
+        EXPECT_NE(err.str().find(c.words), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("usage: hillwreck save"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite"));
+
+    std::ostringstream o, e;
+    EXPECT_EQ(RunSaveCommand({}, o, e), 2);
+    EXPECT_EQ(RunSaveCommand({"show", "--data-dir"}, o, e), 2);
+    EXPECT_NE(e.str().find("--data-dir needs a directory"), std::string::npos);
+}
+
+}  // namespace

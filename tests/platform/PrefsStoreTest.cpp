@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cmath>
+#include <limits>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/prefs/PrefsStore.h"
+#include "state/StateTestSupport.h"
+
+namespace {
+
+using hw::PrefsStore;
+
+class PrefsStoreTest : public hwtest::FreshDataDir {
+protected:
+    std::filesystem::path StoreFile() const { return dir / "prefs.sqlite"; }
+
+    std::vector<std::filesystem::path> AsideFiles() const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            auto name = e.path().filename().string();
+            if (name.rfind("prefs.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos)
+                out.push_back(e.path());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(PrefsStoreTest, OpensPrefsSqliteInTheDataDirectory) {
+    PrefsStore::EnsureOpen();
+    EXPECT_TRUE(PrefsStore::IsOpen());
+    EXPECT_EQ(PrefsStore::File(), StoreFile());
+    EXPECT_TRUE(std::filesystem::exists(StoreFile()));
+}
+
+TEST_F(PrefsStoreTest, ValuesKeepTheirTypeAndSurviveReopening) {
+    ASSERT_TRUE(PrefsStore::SetInt("i", -42));
+    ASSERT_TRUE(PrefsStore::SetFloat("f", 0.3f));
+    ASSERT_TRUE(PrefsStore::SetString("s", "MM/dd/yy H:mm:ss \xE4\xB8\xAD"));
+    PrefsStore::Close();
+
+    EXPECT_EQ(PrefsStore::GetInt("i"), -42);
+    EXPECT_EQ(PrefsStore::GetFloat("f"), 0.3f);
+    EXPECT_EQ(PrefsStore::GetString("s"), "MM/dd/yy H:mm:ss \xE4\xB8\xAD");
+    EXPECT_EQ(PrefsStore::GetType("i"), PrefsStore::Type::Int);
+    EXPECT_EQ(PrefsStore::GetType("f"), PrefsStore::Type::Float);
+    EXPECT_EQ(PrefsStore::GetType("s"), PrefsStore::Type::String);
+    EXPECT_FALSE(PrefsStore::GetType("none"));
+}
+
+TEST_F(PrefsStoreTest, GettersOfAnotherTypeReturnTheDefault) {
+    PrefsStore::SetString("k", "12");
+    EXPECT_TRUE(PrefsStore::HasKey("k"));
+    EXPECT_EQ(PrefsStore::GetInt("k", 7), 7);
+    EXPECT_EQ(PrefsStore::GetFloat("k", 2.5f), 2.5f);
+    EXPECT_EQ(PrefsStore::GetInt("missing", 9), 9);
+    EXPECT_EQ(PrefsStore::GetString("missing", "d"), "d");
+
+    // Setting another type replaces the value.
+    PrefsStore::SetInt("k", 3);
+    EXPECT_EQ(PrefsStore::GetInt("k"), 3);
+    EXPECT_EQ(PrefsStore::GetString("k", "gone"), "gone");
+}
+
+TEST_F(PrefsStoreTest, ExtremeValues) {
+    PrefsStore::SetInt("min", std::numeric_limits<int>::min());
+    PrefsStore::SetInt("max", std::numeric_limits<int>::max());
+    PrefsStore::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PrefsStore::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PrefsStore::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    PrefsStore::SetString("empty", "");
+    PrefsStore::Close();
+    EXPECT_EQ(PrefsStore::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PrefsStore::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_TRUE(std::isnan(PrefsStore::GetFloat("nan")));
+    EXPECT_EQ(PrefsStore::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PrefsStore::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(PrefsStore::HasKey("empty"));
+    EXPECT_EQ(PrefsStore::GetString("empty", "x"), "");
+}
+
+TEST_F(PrefsStoreTest, KeysAreDataNotSql) {
+    const std::string key = "a'); DROP TABLE prefs; --";
+    ASSERT_TRUE(PrefsStore::SetInt(key, 1));
+    ASSERT_TRUE(PrefsStore::SetInt("b", 2));
+    EXPECT_EQ(PrefsStore::GetInt(key), 1);
+    EXPECT_TRUE(PrefsStore::DeleteKey(key));
+    EXPECT_FALSE(PrefsStore::HasKey(key));
+    EXPECT_EQ(PrefsStore::GetInt("b"), 2);
+}
+
+TEST_F(PrefsStoreTest, AllListsEveryKeyInKeyOrder) {
+    PrefsStore::SetString("car0", "AQ==");
+    PrefsStore::SetInt("coins", 50);
+    PrefsStore::SetFloat("b", 1.5f);
+    auto all = PrefsStore::All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].key, "b");
+    EXPECT_EQ(all[0].type, PrefsStore::Type::Float);
+    EXPECT_EQ(std::get<float>(all[0].value), 1.5f);
+    EXPECT_EQ(all[1].key, "car0");
+    EXPECT_EQ(std::get<std::string>(all[1].value), "AQ==");
+    EXPECT_EQ(all[2].key, "coins");
+    EXPECT_EQ(std::get<int>(all[2].value), 50);
+}
+
+TEST_F(PrefsStoreTest, DamagedFilesAreSetAsideNeverOverwritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<std::uint8_t> garbage(4096);
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = std::uint8_t(i * 37 + 11);
+    std::string header = "SQLite format 3";
+    std::vector<std::uint8_t> truncatedHeader(header.begin(), header.end());
+    truncatedHeader.push_back(0);
+    truncatedHeader.resize(200, 0xAB);
+    const Case cases[] = {{"garbage", garbage}, {"text", {'h', 'e', 'l', 'l', 'o', '\n'}}, {"bad header", truncatedHeader}};
+
+    std::vector<std::vector<std::uint8_t>> setAside;
+    for (const auto& c : cases) {
+        PrefsStore::Close();
+        hwtest::WriteBytes(StoreFile(), c.bytes);
+        hw::Log::ClearCaptured();
+
+        EXPECT_TRUE(PrefsStore::Open(StoreFile())) << c.name;
+        EXPECT_TRUE(LoggedContaining("preference file " + StoreFile().string() + " is damaged")) << c.name;
+        EXPECT_FALSE(PrefsStore::HasKey("coins")) << c.name;
+        EXPECT_TRUE(PrefsStore::SetInt("coins", 70)) << c.name;
+        PrefsStore::Close();
+        EXPECT_EQ(PrefsStore::GetInt("coins"), 70) << c.name;
+        setAside.push_back(c.bytes);
+    }
+    // Three damaged files within a second or so: each keeps its own name and its bytes.
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::vector<std::uint8_t>> contents;
+    for (const auto& f : aside) contents.push_back(hwtest::ReadBytes(f));
+    for (const auto& bytes : setAside)
+        EXPECT_NE(std::find(contents.begin(), contents.end(), bytes), contents.end());
+}
+
+TEST_F(PrefsStoreTest, ForeignSchemaIsSetAside) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other (x); INSERT INTO other VALUES (1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_TRUE(PrefsStore::Open(StoreFile()));
+    EXPECT_TRUE(LoggedContaining("is damaged"));
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_TRUE(PrefsStore::SetInt("a", 1));
+}
+
+TEST_F(PrefsStoreTest, UnopenableLocationFallsBackToMemoryAndMovesNothing) {
+    hwtest::WriteBytes(dir / "plain-file", {'x'});
+    const auto file = dir / "plain-file" / "prefs.sqlite";
+    EXPECT_FALSE(PrefsStore::Open(file));
+    EXPECT_TRUE(LoggedContaining("cannot open the preference file " + file.string()));
+    EXPECT_TRUE(PrefsStore::IsOpen());
+    EXPECT_TRUE(PrefsStore::SetInt("a", 5));
+    EXPECT_EQ(PrefsStore::GetInt("a"), 5);
+    EXPECT_EQ(hwtest::ReadBytes(dir / "plain-file"), std::vector<std::uint8_t>{'x'});
+}
+
+// A process killed right after a set keeps that value; what it never got to set is absent.
+TEST_F(PrefsStoreTest, KilledProcessKeepsEveryCommittedValue) {
+    PrefsStore::SetInt("before", 1);
+    PrefsStore::Close();
+
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        PrefsStore::Open(StoreFile());
+        bool ok = PrefsStore::SetInt("A", 1234) && PrefsStore::SetString("A2", "kept");
+        if (!ok) _exit(3);
+        std::raise(SIGKILL);
+        PrefsStore::SetInt("B", 1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_TRUE(PrefsStore::Open(StoreFile()));
+    EXPECT_EQ(PrefsStore::GetInt("A"), 1234);
+    EXPECT_EQ(PrefsStore::GetString("A2"), "kept");
+    EXPECT_EQ(PrefsStore::GetInt("before"), 1);
+    EXPECT_FALSE(PrefsStore::HasKey("B"));
+    EXPECT_TRUE(hw::Log::Captured().empty());
+}
+
+}  // namespace
