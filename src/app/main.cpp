@@ -4,9 +4,16 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/SaveCommand.h"
+#include "app/TextsCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty()) {
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (args[0] == "save") return RunSaveCommand(rest);
+        if (args[0] == "texts") return RunTextsCommand(rest);
+    }
     hw::ParseResult parsed = hw::ParseRunOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "hillwreck: " << parsed.error << "\n" << hw::Usage();

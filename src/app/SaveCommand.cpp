@@ -1,0 +1,208 @@
+#include "app/SaveCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/PackedArray.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/util/Base64.h"
+#include "platform/util/Paths.h"
+
+using hw::Base64;
+using hw::PackedArray;
+using hw::PackedArrayType;
+using hw::Paths;
+using hw::PrefsStore;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hillwreck save show [--data-dir DIR]\n"
+    "       hillwreck save set KEY int|float|string VALUE [--data-dir DIR]\n"
+    "       hillwreck save delete KEY [--data-dir DIR]\n";
+
+int Usage(std::ostream& err, const std::string& message) {
+    err << "save: " << message << "\n" << kUsage;
+    return 2;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseFloat(const std::string& text) {
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// The shortest text that reads back as the same float, so 0.3f shows as 0.3.
+nlohmann::ordered_json FloatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc{}) return double(value);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+// The elements of a string that holds a packed array, if it does.
+std::optional<nlohmann::ordered_json> DecodedArray(const std::string& text) {
+    auto bytes = Base64::Decode(text);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    if ((*bytes)[0] == std::uint8_t(PackedArrayType::Int32)) {
+        auto r = PackedArray::UnpackInts(*bytes);
+        if (!r.Ok()) return std::nullopt;
+        for (auto v : r.values) out.push_back(v);
+        return out;
+    }
+    if ((*bytes)[0] == std::uint8_t(PackedArrayType::Float)) {
+        auto r = PackedArray::UnpackFloats(*bytes);
+        if (!r.Ok()) return std::nullopt;
+        for (auto v : r.values) out.push_back(FloatJson(v));
+        return out;
+    }
+    return std::nullopt;
+}
+
+int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    std::error_code ec;
+    // Showing an empty data directory creates nothing there.
+    if (std::filesystem::exists(file, ec)) {
+        if (!PrefsStore::Open(file)) {
+            err << "save: cannot open the preference file " << file.string() << "\n";
+            PrefsStore::Close();
+            return 1;
+        }
+        for (const auto& e : PrefsStore::All()) {
+            nlohmann::ordered_json item;
+            switch (e.type) {
+                case PrefsStore::Type::Int:
+                    item["type"] = "int";
+                    item["value"] = std::get<int>(e.value);
+                    break;
+                case PrefsStore::Type::Float:
+                    item["type"] = "float";
+                    item["value"] = FloatJson(std::get<float>(e.value));
+                    break;
+                case PrefsStore::Type::String: {
+                    const auto& text = std::get<std::string>(e.value);
+                    item["type"] = "string";
+                    item["value"] = text;
+                    if (auto decoded = DecodedArray(text)) item["decoded"] = *decoded;
+                    break;
+                }
+            }
+            j[e.key] = item;
+        }
+        PrefsStore::Close();
+    }
+    // Keys and values may hold any bytes; they must not stop the listing.
+    out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& args) { return RunSaveCommand(args, std::cout, std::cerr); }
+
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return Usage(err, "missing subcommand");
+    const std::string& command = args[0];
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::string> words;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--data-dir") {
+            if (i + 1 >= args.size()) return Usage(err, "--data-dir needs a directory");
+            dataDir = args[++i];
+        } else if (args[i].rfind("--data-dir=", 0) == 0) {
+            dataDir = args[i].substr(11);
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (dataDir && dataDir->empty()) return Usage(err, "--data-dir needs a directory");
+
+    auto storeFile = [&] {
+        if (dataDir) Paths::SetDataDir(*dataDir);
+        return Paths::DataDir() / "prefs.sqlite";
+    };
+
+    if (command == "show") {
+        if (!words.empty()) return Usage(err, "unexpected argument \"" + words[0] + "\" for show");
+        return Show((dataDir ? *dataDir : Paths::DataDir()) / "prefs.sqlite", out, err);
+    }
+
+    if (command == "set") {
+        if (words.size() < 3) return Usage(err, "set needs KEY, a type and VALUE");
+        if (words.size() > 3) return Usage(err, "unexpected argument \"" + words[3] + "\" for set");
+        const std::string& key = words[0];
+        const std::string& type = words[1];
+        const std::string& text = words[2];
+        std::optional<int> intValue;
+        std::optional<float> floatValue;
+        if (type == "int") {
+            intValue = ParseInt(text);
+            if (!intValue) return Usage(err, "\"" + text + "\" is not an int value");
+        } else if (type == "float") {
+            floatValue = ParseFloat(text);
+            if (!floatValue) return Usage(err, "\"" + text + "\" is not a float value");
+        } else if (type != "string") {
+            return Usage(err, "unknown type \"" + type + "\" (int, float or string)");
+        }
+        const auto file = storeFile();
+        if (!PrefsStore::Open(file)) {
+            err << "save: cannot open the preference file " << file.string() << "\n";
+            PrefsStore::Close();
+            return 1;
+        }
+        bool ok = intValue     ? PrefsStore::SetInt(key, *intValue)
+                  : floatValue ? PrefsStore::SetFloat(key, *floatValue)
+                               : PrefsStore::SetString(key, text);
+        PrefsStore::Close();
+        if (!ok) {
+            err << "save: cannot store \"" << key << "\" in " << file.string() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    if (command == "delete") {
+        if (words.empty()) return Usage(err, "delete needs KEY");
+        if (words.size() > 1) return Usage(err, "unexpected argument \"" + words[1] + "\" for delete");
+        const std::string& key = words[0];
+        const auto file = storeFile();
+        if (!PrefsStore::Open(file)) {
+            err << "save: cannot open the preference file " << file.string() << "\n";
+            PrefsStore::Close();
+            return 1;
+        }
+        const bool had = PrefsStore::HasKey(key);
+        const bool ok = !had || PrefsStore::DeleteKey(key);
+        PrefsStore::Close();
+        if (!ok) {
+            err << "save: cannot delete \"" << key << "\" from " << file.string() << "\n";
+            return 1;
+        }
+        if (!had) {
+            err << "save: no key \"" << key << "\" in " << file.string() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    return Usage(err, "unknown subcommand \"" + command + "\"");
+}

@@ -1,0 +1,113 @@
+#include "state/GameController.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <system_error>
+
+#include "platform/core/ClassState.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/util/Log.h"
+#include "platform/util/Paths.h"
+#include "state/CoinManager.h"
+#include "state/GameData.h"
+#include "state/UnlockedUpdateLevels.h"
+
+using hw::PrefsStore;
+
+bool GameController::isLevelUp = false;
+bool GameController::created = false;
+
+void GameController::RunBootstrap() {
+    GameData::LoadGameData();
+    CoinManager::LoadCoins();
+
+    if (!PrefsStore::HasKey("isFirstStart")) {
+        PrefsStore::SetInt("isFirstStart", 0);
+        MigrateOldKeys();
+        MigrateOldUpgradeFile(hw::Paths::DataDir() / "unlockedUpdates.data");
+    }
+
+    if (GameData::showTutorial && CoinManager::coins == 0) {
+        CoinManager::coins = 50;
+        GameData::ResetUpdateLevels();
+    }
+}
+
+void GameController::MigrateOldKeys() {
+    // A key of the wrong type reads as the value already in memory.
+    if (PrefsStore::HasKey("actualLevel"))
+        GameData::SetActualLevelId(PrefsStore::GetInt("actualLevel", GameData::actualLevelId));
+    if (PrefsStore::HasKey("actualSection"))
+        GameData::SetActualSectionId(PrefsStore::GetInt("actualSection", GameData::actualSectionId));
+    if (PrefsStore::HasKey("actualCarIndex"))
+        GameData::SetActualCarIndex(PrefsStore::GetInt("actualCarIndex", GameData::actualCarIndex));
+    if (PrefsStore::HasKey("playerMoney")) {
+        CoinManager::coins = PrefsStore::GetInt("playerMoney", CoinManager::coins);
+        // The migration never runs again, so a balance left only in memory would be lost at
+        // the next start if the player bought nothing first.
+        CoinManager::SaveCoins();
+    }
+    if (PrefsStore::HasKey("turboTutorial")) PrefsStore::SetInt("showTurboTutorial", 0);
+    if (PrefsStore::HasKey("gameFinished"))
+        GameData::SetIfGameIsFinished(PrefsStore::GetInt("gameFinished", GameData::IsGameFinished() ? 1 : 0) == 1);
+    if (PrefsStore::HasKey("tutorialStep3")) GameData::SetShowTutorial(false);
+    if (PrefsStore::HasKey("showIntro"))
+        GameData::SetIntro(PrefsStore::GetInt("showIntro", GameData::showIntro ? 1 : 0) == 1);
+    if (GameData::IsGameFinished()) GameData::SetOutro(false);
+}
+
+void GameController::MigrateOldUpgradeFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+
+    auto read = UnlockedUpdateLevels::ReadFile(file);
+    if (!read.levels) {
+        hw::Log::Error("skipped the old upgrade file " + file.string() + ": " + read.error);
+        return;
+    }
+    const UnlockedUpdateLevels& old = *read.levels;
+    // The earlier version named its cars; they map to car indices in this order.
+    const std::array<std::pair<const char*, const UnlockedUpdateLevels::Levels*>, GameData::kCarCount> byCar{{
+        {"miniCooper", &old.miniCooper},
+        {"dodge", &old.dodge},
+        {"porshce", &old.porshce},
+        {"mercedes", &old.mercedes},
+    }};
+    for (std::size_t car = 0; car < byCar.size(); ++car) {
+        const auto& [name, member] = byCar[car];
+        if (!*member) {
+            hw::Log::Info(std::string("old upgrade file: ") + name + " holds no levels; car " + std::to_string(car) +
+                          " keeps its own");
+            continue;
+        }
+        const auto& source = **member;
+        if (source.size() != GameData::kUpgradeKinds)
+            hw::Log::Info(std::string("old upgrade file: ") + name + " holds " + std::to_string(source.size()) +
+                          " levels, not 8; levels it lacks stay as they are");
+        std::array<int, GameData::kUpgradeKinds> levels = GameData::updateLevels[car];
+        for (std::size_t kind = 0; kind < std::min(source.size(), levels.size()); ++kind) {
+            const int top = GameData::maxUpdateLevels[kind];
+            levels[kind] = std::clamp(int(source[kind]), 0, top);
+            if (levels[kind] != source[kind])
+                hw::Log::Info(std::string("old upgrade file: ") + name + " level " + std::to_string(source[kind]) +
+                              " of upgrade " + std::to_string(kind) + " is outside 0.." + std::to_string(top) +
+                              "; using " + std::to_string(levels[kind]));
+        }
+        GameData::SetUpgradeLevels(int(car), levels);
+    }
+}
+
+nlohmann::ordered_json GameController::DumpState() {
+    nlohmann::ordered_json j;
+    j["isLevelUp"] = isLevelUp;
+    j["created"] = created;
+    return j;
+}
+
+void GameController::ResetState() {
+    isLevelUp = false;
+    created = false;
+}
+
+HW_CLASS_STATE(GameController, GameController::DumpState, GameController::ResetState)
