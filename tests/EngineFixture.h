@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
@@ -36,6 +37,7 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        hw::PrefsStore::Close();
         hw::Paths::SetDataDir(dataDir_.path());
         hw::ClassState::ResetAll();
         hw::Log::Capture(true);
@@ -45,6 +47,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
+        hw::PrefsStore::Close();
         hw::Log::Capture(false);
     }
 

@@ -6,17 +6,37 @@
 #include <system_error>
 
 #include "platform/core/ClassState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/SceneController.h"
 #include "state/UnlockedUpdateLevels.h"
 
 using hw::PrefsStore;
 
 bool GameController::isLevelUp = false;
 bool GameController::created = false;
+
+HW_REGISTER_COMPONENT(GameController);
+
+void GameController::Awake() {
+    if (!created) {
+        hw::DontDestroyOnLoad(gameObject());
+        created = true;
+    }
+    RunBootstrap();
+    hw::Engine::Current().clock().SetTargetFrameRate(30);
+}
+
+void GameController::PlayGame() {
+    SceneController::LoadScene(
+        "lvl_" + std::to_string(GameData::actualLevelId) + "_" + std::to_string(GameData::actualSectionId),
+        SceneController::LoadingScene::MenuToGame);
+}
 
 void GameController::RunBootstrap() {
     GameData::LoadGameData();

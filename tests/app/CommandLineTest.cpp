@@ -7,6 +7,8 @@
 #include "EngineFixture.h"
 #include "app/CommandLine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct Run {
@@ -53,9 +55,25 @@ TEST(CommandLine, ParsesTheRunOptions) {
 
 TEST(CommandLine, HeadlessRunOfASceneExitsZero) {
     hwtest::TempDir dir;
-    auto r = RunBinary("--headless --scene empty --frames 30 --data-dir " + dir.path().string());
+    auto r = RunBinary("--headless --scene menu --frames 30 --data-dir " + dir.path().string());
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "log.txt"));
+}
+
+TEST(CommandLine, AFreshMenuRunShowsTheStartingStateAndStoresOnlyTheFirstStartMark) {
+    hwtest::TempDir dir;
+    auto r = RunBinary("--headless --scene menu --frames 2 --dump-state --data-dir " + dir.path().string());
+    ASSERT_EQ(r.status, 0);
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["GameData"]["actualLevelId"], 1);
+    EXPECT_EQ(state["GameData"]["actualSectionId"], 1);
+    EXPECT_EQ(state["GameData"]["actualCarIndex"], 0);
+    for (auto& car : state["GameData"]["updateLevels"])
+        for (auto& level : car) EXPECT_EQ(level, 0);
+    EXPECT_EQ(state["CoinManager"]["coins"], 50);
+    auto saved = nlohmann::json::parse(RunBinary("save show --data-dir " + dir.path().string()).out);
+    EXPECT_TRUE(saved.contains("isFirstStart"));
+    EXPECT_FALSE(saved.contains("coins"));
 }
 
 TEST(CommandLine, UnknownOptionsAndScenesFail) {

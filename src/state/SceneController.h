@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Routes between the menu and the level sections: it remembers the target and opens the
+// loading scene that loads it.
+class SceneController {
+public:
+    enum class LoadingScene : std::int32_t { MenuToGame = 0, GameToMenu = 1 };
+
+    static std::string sceneToLoad;
+
+    static void LoadScene(const std::string& sceneToLoad, LoadingScene loadingScene);
+
+    static nlohmann::ordered_json DumpState();
+    static void ResetState();
+
+private:
+    static const std::string gameToMenuLoadingScene;
+    static const std::string menuToGameLoadingScene;
+};

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/prefs/PrefsStore.h"
+#include "state/CoinManager.h"
+#include "state/GameController.h"
+#include "state/GameData.h"
+#include "state/SceneController.h"
+
+namespace {
+
+class MenuBootstrap : public hwtest::EngineTest {};
+
+TEST_F(MenuBootstrap, TheMenuSceneBootstrapsKeepsTheFirstControllerAndCapsTheFrameRate) {
+    engine().clock().SetTargetFrameRate(60);
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu")) << engine().scenes().lastError();
+    EXPECT_EQ(engine().clock().targetFrameRate(), 30);
+    EXPECT_TRUE(hw::PrefsStore::HasKey("isFirstStart"));
+    EXPECT_FALSE(hw::PrefsStore::HasKey("coins"));
+    EXPECT_EQ(CoinManager::coins, 50);
+    auto* first = hw::GameObject::Find("GameController");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->scene(), engine().scenes().dontDestroyScene());
+
+    // A later menu start bootstraps again from the store; its controller goes with its scene.
+    CoinManager::coins = 3;
+    hw::PrefsStore::SetInt("coins", 1234);
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
+    EXPECT_EQ(CoinManager::coins, 1234);
+    std::vector<hw::GameObject*> controllers;
+    for (hw::Scene* s : engine().scenes().LoadedScenes())
+        for (auto& o : s->objects())
+            if (o->GetComponent<GameController>()) controllers.push_back(o.get());
+    EXPECT_EQ(controllers.size(), 2u);
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
+    controllers.clear();
+    for (hw::Scene* s : engine().scenes().LoadedScenes())
+        for (auto& o : s->objects())
+            if (o->GetComponent<GameController>()) controllers.push_back(o.get());
+    EXPECT_EQ(controllers.size(), 2u) << "the first one stays, the previous menu's went with its scene";
+}
+
+TEST_F(MenuBootstrap, PlayGameAsksForTheSectionThroughTheLoadingScene) {
+    GameData::actualLevelId = 4;
+    GameData::actualSectionId = 1;
+    GameController::PlayGame();
+    EXPECT_EQ(SceneController::sceneToLoad, "lvl_4_1");
+}
+
+}  // namespace
