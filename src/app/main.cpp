@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/SaveCommand.h"
+#include "app/SimulateCommand.h"
 #include "app/TextsCommand.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> rest(args.begin() + 1, args.end());
         if (args[0] == "save") return RunSaveCommand(rest);
         if (args[0] == "texts") return RunTextsCommand(rest);
+        if (args[0] == "simulate") return RunSimulateCommand(rest);
     }
     hw::ParseResult parsed = hw::ParseRunOptions(args);
     if (!parsed.error.empty()) {

@@ -205,6 +205,24 @@ GameObject* Instantiate(const GameObject* original, Vec3 position, float rotatio
     return original ? Instantiator::Copy(original, parent, &position, &rotation) : nullptr;
 }
 
+Component* FindComponentAt(GameObject* object, int index, bool (*accepts)(Component*)) {
+    int seen = 0;
+    for (auto& c : object->components())
+        if (accepts(c.get()) && seen++ == index) return c.get();
+    return nullptr;
+}
+
+bool FieldTraits<GameObject*>::Read(GameObject*& out, const nlohmann::json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    out = ctx.ResolveObject(j);
+    return out != nullptr;
+}
+
+void FieldTraits<GameObject*>::Copy(GameObject*& dst, GameObject* const& src, const CopyContext& c) { dst = c.Remap(src); }
+
 GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent) {
     return original ? Instantiator::Copy(original, parent, nullptr, nullptr, scene) : nullptr;
 }

@@ -135,26 +135,6 @@ T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
 
-template <>
-struct FieldTraits<GameObject*> {
-    static bool Read(GameObject*& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        out = ctx.ResolveObject(j);
-        return out != nullptr;
-    }
-    static void Copy(GameObject*& dst, GameObject* const& src, const CopyContext& c) { dst = c.Remap(src); }
-};
-
-template <class C>
-C* FindComponentOfTypeAt(GameObject* object, int index) {
-    std::vector<C*> found;
-    object->GetComponents(found);
-    return index >= 0 && size_t(index) < found.size() ? found[size_t(index)] : nullptr;
-}
-
 // Copies a template or a live object with all its children and components; references inside
 // the copied tree point at the copies. The copy comes alive at once (Awake, OnEnable).
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);

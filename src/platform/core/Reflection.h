@@ -168,8 +168,18 @@ struct FieldTraits<LayerMask> {
     static void Copy(LayerMask& dst, const LayerMask& src, const CopyContext&) { dst = src; }
 };
 
+template <>
+struct FieldTraits<GameObject*> {
+    static bool Read(GameObject*& out, const nlohmann::json& j, ReadContext& ctx);
+    static void Copy(GameObject*& dst, GameObject* const& src, const CopyContext& c);
+};
+
+// The index-th component of the object that the test accepts (defined with GameObject).
+Component* FindComponentAt(GameObject* object, int index, bool (*accepts)(Component*));
 template <class C>
-C* FindComponentOfTypeAt(GameObject* object, int index);
+C* FindComponentOfTypeAt(GameObject* object, int index) {
+    return static_cast<C*>(FindComponentAt(object, index, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
+}
 
 template <class C>
 struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {

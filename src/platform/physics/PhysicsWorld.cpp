@@ -1,12 +1,341 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <box2d/box2d.h>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WheelJoint2D.h"
 
 namespace hw {
+namespace {
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {}
-PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step(float dt) { world_->Step(dt, 8, 3); }
-void PhysicsWorld::DeliverCallbacks() {}
+constexpr float kMaxRayLength = 100000.0f;
+
+// A contact pair may be reported again by another child edge of a chain while the pair already
+// touches; the game hears of a collider pair once, when it first touches.
+bool PairAlreadyTouching(b2Contact* contact, const Collider2D* a, const Collider2D* b) {
+    b2Body* bodyA = contact->GetFixtureA()->GetBody();
+    b2Body* bodyB = contact->GetFixtureB()->GetBody();
+    b2Body* body = bodyA->GetType() == b2_staticBody ? bodyB : bodyA;
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* other = e->contact;
+        if (other == contact || !other->IsTouching()) continue;
+        const Collider2D* oa = ColliderOf(other->GetFixtureA());
+        const Collider2D* ob = ColliderOf(other->GetFixtureB());
+        if ((oa == a && ob == b) || (oa == b && ob == a)) return true;
+    }
+    return false;
+}
+
+bool Receives(const Collider2D* c) {
+    return c && c->IsAlive() && c->isActiveAndEnabled() && c->gameObject()->IsAlive();
+}
+
+}  // namespace
+
+// Box2D's hooks into the world: the layer matrix as contact filter, contact begins queued for
+// delivery after the step, and joints and fixtures that go with a destroyed body.
+class PhysicsWorld::Callbacks final : public b2ContactListener,
+                                      public b2ContactFilter,
+                                      public b2DestructionListener {
+public:
+    explicit Callbacks(PhysicsWorld& w) : w_(w) {}
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const Collider2D* a = ColliderOf(fa);
+        const Collider2D* b = ColliderOf(fb);
+        if (!a || !b) return true;
+        if (!a->enabled() || !b->enabled()) return false;
+        return Physics2D::LayersCollide(a->gameObject()->layer(), b->gameObject()->layer());
+    }
+
+    // Called inside the step, before the solver touches the pair (or, for a pair found by the
+    // continuous pass, before its impact is resolved): the velocities are those of first touch.
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        if (!a || !b || a == b) return;
+        if (PairAlreadyTouching(contact, a, b)) return;
+        ContactEvent e;
+        e.a = a;
+        e.b = b;
+        e.trigger = fa->IsSensor() || fb->IsSensor();
+        if (!e.trigger) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            int n = std::min(contact->GetManifold()->pointCount, 2);
+            e.pointCount = n;
+            e.normal = FromB2(wm.normal);
+            b2Vec2 at(0, 0);
+            for (int i = 0; i < n; ++i) {
+                e.points[i] = FromB2(wm.points[i]);
+                at += wm.points[i];
+            }
+            if (n > 0)
+                at = (1.0f / float(n)) * at;
+            else
+                at = 0.5f * (fa->GetBody()->GetWorldCenter() + fb->GetBody()->GetWorldCenter());
+            e.relativeVelocity = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                                        fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
+        }
+        w_.events_.push_back(e);
+    }
+
+    void SayGoodbye(b2Joint* joint) override {
+        if (WheelJoint2D* j = WheelJointOf(joint)) PhysicsWorld::ForgetJoint(j);
+    }
+
+    void SayGoodbye(b2Fixture* fixture) override {
+        if (Collider2D* c = ColliderOf(fixture)) PhysicsWorld::ForgetFixture(c, fixture);
+    }
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      callbacks_(std::make_unique<Callbacks>(*this)) {
+    world_->SetContactListener(callbacks_.get());
+    world_->SetContactFilter(callbacks_.get());
+    world_->SetDestructionListener(callbacks_.get());
+    // Room for a busy step's contacts, so steady play does not allocate.
+    events_.reserve(256);
+    bodies_.reserve(64);
+    colliders_.reserve(128);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving the world (objects moved to another scene) forget their Box2D parts.
+    for (Rigidbody2D* rb : bodies_) rb->DetachFromWorld();
+    for (Collider2D* c : colliders_) c->DetachFromWorld();
+    for (WheelJoint2D* j : joints_) j->DetachFromWorld();
+    bodies_.clear();
+    colliders_.clear();
+    joints_.clear();
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_.reset();
+}
+
+void PhysicsWorld::ForgetJoint(WheelJoint2D* j) { j->joint_ = nullptr; }
+
+void PhysicsWorld::ForgetFixture(Collider2D* c, b2Fixture* fixture) {
+    // The fixture went with its body; the collider no longer holds it.
+    int keep = 0;
+    for (int i = 0; i < c->fixtureCount_; ++i)
+        if (c->fixtures_[i] != fixture) c->fixtures_[keep++] = c->fixtures_[i];
+    for (int i = keep; i < 2; ++i) c->fixtures_[i] = nullptr;
+    c->fixtureCount_ = keep;
+}
+
+bool PhysicsWorld::isStepping() const { return world_->IsLocked(); }
+
+void PhysicsWorld::Register(Rigidbody2D* rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), rb) != bodies_.end()) return;
+    rb->serial_ = nextSerial_++;
+    bodies_.push_back(rb);
+    orderDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody2D* rb) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), rb);
+    if (it != bodies_.end()) bodies_.erase(it);
+}
+
+void PhysicsWorld::Register(Collider2D* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void PhysicsWorld::Unregister(Collider2D* c) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it != colliders_.end()) colliders_.erase(it);
+    // Queued contacts of a collider that is gone are dropped.
+    for (ContactEvent& e : events_)
+        if (e.a == c || e.b == c) e.a = e.b = nullptr;
+}
+
+void PhysicsWorld::Register(WheelJoint2D* j) {
+    if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
+}
+
+void PhysicsWorld::Unregister(WheelJoint2D* j) {
+    auto it = std::find(joints_.begin(), joints_.end(), j);
+    if (it != joints_.end()) joints_.erase(it);
+}
+
+b2Body* PhysicsWorld::groundBody() {
+    if (!ground_ && !isStepping()) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        ground_ = world_->CreateBody(&def);
+    }
+    return ground_;
+}
+
+void PhysicsWorld::RefilterAll() {
+    if (isStepping()) return;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+void PhysicsWorld::SortBodies() {
+    for (Rigidbody2D* rb : bodies_) rb->depth_ = rb->HierarchyDepth();
+    // std::sort works in place: no allocation, and the serial keeps the order stable.
+    std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* a, const Rigidbody2D* b) {
+        return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->serial_ < b->serial_;
+    });
+    orderDirty_ = false;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0) || isStepping()) return;
+    // Field changes and pending moves reach Box2D; collider and joint changes may alter masses,
+    // so bodies go first and joints last. Indexed loops: a sync may register new parts.
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncBeforeStep(dt);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBeforeStep();
+    for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->SyncBeforeStep();
+
+    world_->Step(dt, 8, 3);
+
+    if (orderDirty_) SortBodies();
+    for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+}
+
+void PhysicsWorld::DeliverSide(const ContactEvent& e, bool toA) {
+    Collider2D* own = toA ? e.a : e.b;
+    Collider2D* other = toA ? e.b : e.a;
+    Collision2D col;
+    col.collider = other;
+    col.otherCollider = own;
+    col.gameObject = other->gameObject();
+    col.relativeVelocity = toA ? e.relativeVelocity : -e.relativeVelocity;
+    col.contactCount = e.pointCount;
+    // The normal points from the other collider towards this one.
+    Vec2 normal = toA ? -e.normal : e.normal;
+    for (int i = 0; i < e.pointCount; ++i) col.contacts[i] = {e.points[i], normal};
+
+    GameObject* targets[2] = {own->gameObject(), nullptr};
+    if (Rigidbody2D* rb = own->attachedRigidbody(); rb && rb->gameObject() != targets[0])
+        targets[1] = rb->gameObject();
+    for (GameObject* target : targets) {
+        if (!target) continue;
+        for (size_t k = 0; k < target->components().size(); ++k) {
+            // A callback may deactivate or destroy its own object: the rest of it hears nothing.
+            if (!target->activeInHierarchy() || !target->IsAlive()) break;
+            Component* c = target->components()[k].get();
+            if (!c->IsAlive()) continue;
+            if (e.trigger)
+                c->OnTriggerEnter2D(other);
+            else
+                c->OnCollisionEnter2D(col);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverCallbacks() {
+    // Callbacks never run inside the step, so they may change the world freely; the queue is
+    // only appended to by a step.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        ContactEvent e = events_[i];
+        if (!Receives(e.a) || !Receives(e.b)) continue;
+        DeliverSide(e, true);
+        // The first side's callbacks may have switched off or removed the second side.
+        if (!events_[i].b || !Receives(events_[i].b) || !events_[i].a) continue;
+        DeliverSide(e, false);
+    }
+    events_.clear();
+}
+
+namespace {
+
+class ClosestRay final : public b2RayCastCallback {
+public:
+    ClosestRay(LayerMask mask, float length) : mask_(mask), length_(length) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !mask_.Contains(c->gameObject()->layer()) || !c->isActiveAndEnabled()) return -1;
+        if (f->IsSensor() && !Physics2D::queriesHitTriggers) return -1;
+        hit.collider = c;
+        hit.point = FromB2(point);
+        hit.normal = FromB2(normal);
+        hit.fraction = fraction;
+        hit.distance = fraction * length_;
+        return fraction;  // clip the ray: only closer hits count from here on
+    }
+    RaycastHit2D hit;
+
+private:
+    LayerMask mask_;
+    float length_;
+};
+
+}  // namespace
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const {
+    Vec2 d = direction.Normalized();
+    if (d.SqrLength() == 0 || !(distance > 1e-6f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return {};
+    float length = std::min(distance, kMaxRayLength);
+    ClosestRay cb(mask, length);
+    world_->RayCast(&cb, ToB2(origin), ToB2(origin + d * length));
+    return cb.hit;
+}
+
+namespace {
+
+class CircleOverlap {
+public:
+    CircleOverlap(const b2BroadPhase& bp, const b2CircleShape& circle, LayerMask mask, std::vector<Collider2D*>& out,
+                  size_t start)
+        : bp_(bp), circle_(circle), mask_(mask), out_(out), start_(start) {
+        xf_.SetIdentity();
+    }
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(bp_.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        Collider2D* c = ColliderOf(f);
+        if (!c || !mask_.Contains(c->gameObject()->layer()) || !c->isActiveAndEnabled()) return true;
+        if (f->IsSensor() && !Physics2D::queriesHitTriggers) return true;
+        for (size_t i = start_; i < out_.size(); ++i)
+            if (out_[i] == c) return true;
+        if (b2TestOverlap(&circle_, 0, f->GetShape(), proxy->childIndex, xf_, f->GetBody()->GetTransform()))
+            out_.push_back(c);
+        return true;
+    }
+
+private:
+    const b2BroadPhase& bp_;
+    const b2CircleShape& circle_;
+    LayerMask mask_;
+    std::vector<Collider2D*>& out_;
+    size_t start_;
+    b2Transform xf_;
+};
+
+}  // namespace
+
+int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out) const {
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = radius;
+    b2AABB box;
+    box.lowerBound = ToB2(center - Vec2{radius, radius});
+    box.upperBound = ToB2(center + Vec2{radius, radius});
+    size_t start = out.size();
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    CircleOverlap query(bp, circle, mask, out, start);
+    bp.Query(&query, box);
+    return int(out.size() - start);
+}
 
 }  // namespace hw

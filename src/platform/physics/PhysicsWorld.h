@@ -1,23 +1,108 @@
 #pragma once
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
 
 class b2World;
+class b2Body;
+class b2Fixture;
 
 namespace hw {
 
 class Scene;
+class Collider2D;
+class Rigidbody2D;
+class WheelJoint2D;
 
-// The physics world of one scene (Box2D). Filled in by the physics layer.
+// The closest collider a ray met; false when it met none.
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point, normal;
+    float distance = 0, fraction = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+// Every physics layer.
+constexpr LayerMask kAllLayers{0xFFFFFFFFu};
+
+// The physics world of one scene (Box2D). Bodies, fixtures and joints are made by the physics
+// components; the world steps them, writes the simulated poses back to the transforms and
+// hands out the contacts of each step once the step is over.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One fixed step: designer fields changed since the last step reach the bodies, Box2D
+    // steps (8 velocity, 3 position iterations), dynamic and kinematic poses go back to the
+    // transforms, parents before children. Contacts that began are queued.
     void Step(float dt);
+    // Reports the queued contact begins and trigger entries to the components of both sides.
     void DeliverCallbacks();
 
+    // The closest collider on `mask` along the ray; allocates nothing.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
+                         LayerMask mask = kAllLayers) const;
+    // Appends every collider on `mask` that overlaps the circle (each once); returns how many.
+    int OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out) const;
+
+    b2World& world() { return *world_; }
+    const b2World& world() const { return *world_; }
+    Scene& scene() const { return scene_; }
+    // True while Box2D is inside its step (nothing may change the world then).
+    bool isStepping() const;
+    int pendingCallbackCount() const { return int(events_.size()); }
+
+    // Physics components register while they own Box2D objects here.
+    void Register(Rigidbody2D* rb);
+    void Unregister(Rigidbody2D* rb);
+    void Register(Collider2D* c);
+    void Unregister(Collider2D* c);
+    void Register(WheelJoint2D* j);
+    void Unregister(WheelJoint2D* j);
+    // A body changed its place in the hierarchy: the write-back order is sorted again.
+    void MarkOrderDirty() { orderDirty_ = true; }
+    // A static body at the origin for joints with nothing on their other end.
+    b2Body* groundBody();
+    // The layer matrix changed: every existing contact is filtered again.
+    void RefilterAll();
+
 private:
+    class Callbacks;
+    friend class Callbacks;
+    friend class Rigidbody2D;
+    friend class Collider2D;
+
+    struct ContactEvent {
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+        bool trigger = false;
+        int pointCount = 0;
+        Vec2 points[2];
+        Vec2 normal;           // from a towards b
+        Vec2 relativeVelocity;  // b's velocity minus a's at the contact, before the solver
+    };
+
+    static void ForgetJoint(WheelJoint2D* j);
+    static void ForgetFixture(Collider2D* c, b2Fixture* fixture);
+    void SortBodies();
+    void DeliverSide(const ContactEvent& e, bool toA);
+
     Scene& scene_;
     std::unique_ptr<b2World> world_;
+    std::unique_ptr<Callbacks> callbacks_;
+    b2Body* ground_ = nullptr;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<WheelJoint2D*> joints_;
+    std::vector<ContactEvent> events_;
+    bool orderDirty_ = false;
+    std::uint64_t nextSerial_ = 0;
 };
 
 }  // namespace hw

@@ -1,0 +1,219 @@
+#include "app/SimulateCommand.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/RunDriver.h"
+#include "level/Finish.h"
+#include "level/LevelController.h"
+#include "platform/core/ClassState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/util/Log.h"
+#include "platform/util/Paths.h"
+#include "platform/util/Random.h"
+#include "state/GameController.h"
+#include "state/GameData.h"
+#include "vehicle/CarController.h"
+
+namespace {
+
+struct SimOptions {
+    std::string scene;
+    std::optional<std::string> dataDir;
+    std::optional<int> car;
+    std::optional<std::array<int, 8>> levels;
+    bool autopilot = false;
+    std::optional<std::string> inputs;
+    double maxSeconds = 600;
+    std::uint64_t seed = 1;
+};
+
+const char* kUsage =
+    "usage: hillwreck simulate SCENE [--data-dir DIR] [--car N] [--levels L0,...,L7]\n"
+    "                          [--autopilot | --inputs FILE] [--max-seconds S] [--seed N]\n";
+
+std::string ParseArgs(const std::vector<std::string>& args, SimOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--data-dir" || a == "--inputs" || a == "--car" || a == "--levels" || a == "--max-seconds" ||
+                   a == "--seed") {
+            const std::string* v = value();
+            if (!v) return a + " needs a value";
+            if (a == "--data-dir") {
+                o.dataDir = *v;
+            } else if (a == "--inputs") {
+                o.inputs = *v;
+            } else if (a == "--car") {
+                auto n = hw::ParseWholeNumber(*v);
+                if (!n || *n < 0 || *n > 3) return "--car takes a car index 0 to 3, not '" + *v + "'";
+                o.car = int(*n);
+            } else if (a == "--levels") {
+                std::vector<std::string> parts;
+                size_t start = 0;
+                for (;;) {
+                    size_t comma = v->find(',', start);
+                    parts.push_back(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                    if (comma == std::string::npos) break;
+                    start = comma + 1;
+                }
+                if (parts.size() != 8) return "--levels takes exactly eight levels, not '" + *v + "'";
+                std::array<int, 8> levels{};
+                for (size_t k = 0; k < 8; ++k) {
+                    auto n = hw::ParseWholeNumber(parts[k]);
+                    if (!n || *n < 0 || *n > GameData::maxUpdateLevels[k])
+                        return "--levels: level " + std::to_string(k) + " must be 0 to " +
+                               std::to_string(GameData::maxUpdateLevels[k]) + ", not '" + parts[k] + "'";
+                    levels[k] = int(*n);
+                }
+                o.levels = levels;
+            } else if (a == "--max-seconds") {
+                auto n = hw::ParseNumber(*v);
+                if (!n || *n <= 0) return "--max-seconds takes a positive number of seconds, not '" + *v + "'";
+                o.maxSeconds = *n;
+            } else {
+                auto n = hw::ParseWholeNumber(*v);
+                if (!n || *n < 0) return "--seed takes a whole number, not '" + *v + "'";
+                o.seed = std::uint64_t(*n);
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            return "unknown option '" + a + "'";
+        } else if (o.scene.empty()) {
+            o.scene = a;
+        } else {
+            return "one scene only, not also '" + a + "'";
+        }
+    }
+    if (o.scene.empty()) return "which scene? (lvl_1_1 to lvl_4_3)";
+    if (o.autopilot && o.inputs) return "give --autopilot or --inputs, not both";
+    return {};
+}
+
+std::string ReadInputs(const std::string& file, std::vector<RunDriver::TimedControl>& out) {
+    std::ifstream in(file);
+    if (!in) return file + ": cannot be read";
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) return file + ": expected a JSON list of [seconds, \"Control\"] pairs";
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        RunDriver::Control c;
+        if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_string())
+            return file + ": entry " + std::to_string(i) + " is not a [seconds, \"Control\"] pair";
+        if (!RunDriver::ParseControl(e[1].get<std::string>(), c))
+            return file + ": entry " + std::to_string(i) + ": unknown control '" + e[1].get<std::string>() +
+                   "' (GasDown, GasUp, TurboDown, TurboUp, TurnLeft, TurnRight, TurnUp)";
+        double t = e[0].get<double>();
+        if (!std::isfinite(t) || t < 0) return file + ": entry " + std::to_string(i) + ": seconds must be 0 or more";
+        out.push_back({t, c});
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+    return {};
+}
+
+// A fresh directory of our own when none is given.
+std::filesystem::path TempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hillwreck-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "hillwreck-sim";
+    return pattern;
+}
+
+}  // namespace
+
+int RunSimulateCommand(const std::vector<std::string>& args) { return RunSimulateCommand(args, std::cout, std::cerr); }
+
+int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions o;
+    if (std::string e = ParseArgs(args, o); !e.empty()) {
+        err << "hillwreck simulate: " << e << "\n" << kUsage;
+        return 2;
+    }
+    std::smatch m;
+    if (!std::regex_match(o.scene, m, std::regex("lvl_([1-4])_([1-3])"))) {
+        err << "hillwreck simulate: '" << o.scene << "' is not a level section (lvl_1_1 to lvl_4_3)\n";
+        return 2;
+    }
+    std::vector<RunDriver::TimedControl> script;
+    if (o.inputs)
+        if (std::string e = ReadInputs(*o.inputs, script); !e.empty()) {
+            err << "hillwreck simulate: " << e << "\n";
+            return 2;
+        }
+
+    auto wallStart = std::chrono::steady_clock::now();
+    bool ownDir = !o.dataDir;
+    std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : TempDataDir();
+    hw::PrefsStore::Close();
+    hw::Paths::SetDataDir(dir);
+    hw::Log::SetEcho(false);
+    hw::Log::SetFile(dir / "log.txt");
+    hw::ClassState::ResetAll();
+    hw::Random::Seed(o.seed);
+
+    hw::Engine engine;
+    // As the menu and the play button would leave things.
+    GameController::RunBootstrap();
+    GameData::SetActualLevelId(std::stoi(m[1]));
+    GameData::SetActualSectionId(std::stoi(m[2]));
+    if (o.car) GameData::SetActualCarIndex(*o.car);
+    if (o.levels) GameData::SetUpgradeLevels(GameData::actualCarIndex, *o.levels);
+
+    hw::GameObject* driverObject = engine.scenes().dontDestroyScene()->CreateObject("RunDriver");
+    auto* driver = driverObject->AddComponent<RunDriver>();
+    driver->autopilot = o.autopilot;
+    driver->script = std::move(script);
+
+    if (!engine.scenes().LoadSceneNow(o.scene)) {
+        err << "hillwreck simulate: " << engine.scenes().lastError() << "\n";
+        return 1;
+    }
+    LevelController* run = LevelController::Instance.get();
+    if (!run || !run->carController) {
+        err << "hillwreck simulate: the scene '" << o.scene << "' has no run controller with a car\n";
+        return 1;
+    }
+    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds) engine.RunFrame();
+    // A few more frames so that what the end of a run sets off has happened.
+    if (LevelController::isGameover) engine.RunFrames(3);
+
+    std::string outcome = "timeout";
+    if (LevelController::isGameover) {
+        Finish* finish = run->finishPosition ? run->finishPosition->GetComponent<Finish>() : nullptr;
+        outcome = finish && finish->finished() ? "finished" : "lost";
+    }
+    float start = run->startPosition->transform().position().x;
+    float distance = LevelController::isGameover ? LevelController::distance
+                                                  : std::fabs(run->carController->transform().position().x - start);
+    nlohmann::ordered_json result = {
+        {"outcome", outcome},
+        {"distance", distance},
+        {"averageSpeed", LevelController::isGameover ? LevelController::averageSpeed
+                                                      : (run->runTime() > 0 ? distance / run->runTime() : 0.0f)},
+        {"time", run->runTime()},
+        {"zombiesHit", LevelController::zombiesHit},
+        {"zombieCoins", LevelController::zombieCoins},
+        {"fuelLeft", run->carController->fuelAmount},
+        {"sectionLength", run->finishPosition->transform().position().x - start},
+        {"simulatedSeconds", engine.clock().time()},
+        {"wallSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()},
+    };
+    out << result.dump() << std::endl;
+    engine.scenes().UnloadAll();
+    hw::PrefsStore::Close();
+    hw::Log::CloseFile();
+    if (ownDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    return 0;
+}

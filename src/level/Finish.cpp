@@ -1,0 +1,15 @@
+#include "level/Finish.h"
+
+#include "level/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "services/AD.h"
+
+HW_REGISTER_COMPONENT(Finish);
+
+void Finish::OnTriggerEnter2D(hw::Collider2D* other) {
+    if (other->gameObject()->layer() != 8 || isFinished) return;
+    isFinished = true;
+    if (LevelController* run = LevelController::Instance.get()) run->SectionFinished();
+    if (AD* ad = AD::Instance.get()) ad->WinLoseAD();
+}

@@ -1,0 +1,191 @@
+#include "level/LevelController.h"
+
+#include <cmath>
+#include <string>
+
+#include "level_ui/LevelMusicController.h"
+#include "level_ui/LevelTextController.h"
+#include "level_ui/LevelUIController.h"
+#include "platform/core/ClassState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/host/Analytics.h"
+#include "platform/util/Log.h"
+#include "services/AD.h"
+#include "state/GameController.h"
+#include "state/GameData.h"
+#include "vehicle/CameraFollow.h"
+#include "vehicle/CarController.h"
+#include "vehicle/CarLoader.h"
+#include "vehicle/Parallax.h"
+
+HW_REGISTER_COMPONENT(LevelController);
+
+hw::InstanceSlot<LevelController> LevelController::Instance;
+float LevelController::distance = 0;
+float LevelController::averageSpeed = 0;
+float LevelController::bestDistance = 0;
+float LevelController::bestAverageSpeed = 0;
+int LevelController::zombiesHit = 0;
+int LevelController::mostZombiesHit = 0;
+int LevelController::zombieCoins = 0;
+bool LevelController::isGameover = false;
+int LevelController::obstacleWeightsCoef = 0;
+int LevelController::carIndexForBonus = 0;
+
+void LevelController::Reflect(hw::Fields<LevelController>& f) {
+    f("camerafollow", &LevelController::camerafollow)("levelUIController", &LevelController::levelUIController)(
+        "levelMusicController", &LevelController::levelMusicController)("parallax", &LevelController::parallax)(
+        "levelTextController", &LevelController::levelTextController)("startPosition", &LevelController::startPosition)(
+        "finishPosition", &LevelController::finishPosition);
+}
+
+void LevelController::Awake() {
+    Instance.TryRegister(this);
+    Init();
+}
+
+void LevelController::Init() {
+    CarLoader* loader = CarLoader::Instance.get();
+    hw::GameObject* car = loader ? loader->GetCar() : nullptr;
+    if (!car) {
+        hw::Log::Error("the level '" + gameObject()->scene()->name() + "' has no car loader with a car to drive");
+        return;
+    }
+    carController = car->GetComponentInChildren<CarController>();
+    carController->SetCar();
+    car->transform().SetPosition(startPosition->transform().position());
+    camerafollow->Init();
+    parallax->Init();
+    levelUIController->Init();
+    levelMusicController->Init();
+    levelTextController->Init();
+    distance = 0;
+    averageSpeed = 0;
+    zombiesHit = 0;
+    zombieCoins = 0;
+    isGameover = false;
+}
+
+void LevelController::StartTimer() { StartCoroutine(Timer()); }
+
+hw::Routine LevelController::Timer() {
+    while (!isGameover) {
+        time += hw::Time::deltaTime();
+        co_await hw::NextFrame{};
+    }
+}
+
+void LevelController::SendResultEvent() {
+    hw::Analytics::CustomEvent("resultEvent", {{"sectionNumber", GameData::actualSectionId},
+                                               {"levelNumber", GameData::actualLevelId},
+                                               {"distanceDiff", 0},
+                                               {"lastUpgratedUpgrade", 0},
+                                               {"lastUpgratedUpgradeLevel", 0}});
+}
+
+void LevelController::UpdateBestResults() {
+    int l = GameData::actualLevelId, s = GameData::actualSectionId;
+    bestDistance = GameData::GetBestDistance(l, s);
+    if (distance > bestDistance) GameData::SetBestDistance(distance, l, s);
+    bestAverageSpeed = GameData::GetBestAvgSpeed(l, s);
+    if (averageSpeed > bestAverageSpeed) GameData::SetBestAvgSpeed(averageSpeed, l, s);
+    mostZombiesHit = int(GameData::GetMostZombiesHit(l, s));
+    if (zombiesHit > mostZombiesHit) GameData::SetMostZombiesHit(float(zombiesHit), l, s);
+}
+
+void LevelController::GameLost() {
+    carController->StopCar();
+    if (isGameover) return;
+    isGameover = true;
+    SendResultEvent();
+    distance = std::fabs(carController->transform().position().x - startPosition->transform().position().x);
+    averageSpeed = distance / time;
+    UpdateBestResults();
+    levelUIController->GameLostRC();
+    if (AD* ad = AD::Instance.get()) ad->WinLoseAD();
+}
+
+void LevelController::SectionFinished() {
+    carController->StopCar();
+    if (isGameover) return;
+    isGameover = true;
+    carIndexForBonus = GameData::actualCarIndex;
+    SendResultEvent();
+    distance = std::fabs(finishPosition->transform().position().x - startPosition->transform().position().x);
+    averageSpeed = distance / time;
+    UpdateBestResults();
+    int l = GameData::actualLevelId, s = GameData::actualSectionId;
+    bool finishedBefore = GameData::IsGameFinished();
+    if (!finishedBefore) {
+        hw::Analytics::CustomEvent(
+            "sectionFinishedEvent_lvl" + std::to_string(l) + "_sec" + std::to_string(s),
+            {{"totalUpgrades", GameData::GetTotalUpgrades(GameData::actualCarIndex)}});
+        if (s < 3) {
+            s = s + 1;
+        } else {
+            s = 1;
+            if (l == 4) {
+                l = 5;
+            } else {
+                // Finishing stage n makes car n, the next car, the current one.
+                GameData::SetActualCarIndex(l);
+                l = l + 1;
+            }
+        }
+        GameController::isLevelUp = true;
+    }
+    if (l == 5 && !finishedBefore) {
+        GameData::SetIfGameIsFinished(true);
+    } else {
+        GameData::SetActualSectionId(s);
+        GameData::SetActualLevelId(l);
+    }
+    levelUIController->SectionFinishedRC();
+}
+
+void LevelController::UpdateBulletCounter(int bullets) { levelUIController->UpdateBulletCounterText(bullets); }
+
+void LevelController::ShowNoFuelText() {
+    if (levelUIController->isFuelWarningOnScreen) return;
+    levelUIController->isFuelWarningOnScreen = true;
+    levelUIController->ShowWarningText(1);
+}
+
+void LevelController::ShowNoTurboText() {
+    if (levelUIController->isTurboWarningOnScreen) return;
+    levelUIController->isTurboWarningOnScreen = true;
+    levelUIController->ShowWarningText(2);
+}
+
+void LevelController::ShowTooSlowText() {
+    if (levelUIController->isSlowSpeedWarningOnScreen) return;
+    levelUIController->isSlowSpeedWarningOnScreen = true;
+    levelUIController->ShowWarningText(3);
+}
+
+void LevelController::HideTooSlowText() { levelUIController->HideTooSlowText(); }
+
+nlohmann::ordered_json LevelController::DumpState() {
+    return {{"distance", distance},
+            {"averageSpeed", averageSpeed},
+            {"bestDistance", bestDistance},
+            {"bestAverageSpeed", bestAverageSpeed},
+            {"zombiesHit", zombiesHit},
+            {"mostZombiesHit", mostZombiesHit},
+            {"zombieCoins", zombieCoins},
+            {"isGameover", isGameover},
+            {"obstacleWeightsCoef", obstacleWeightsCoef},
+            {"carIndexForBonus", carIndexForBonus}};
+}
+
+void LevelController::ResetState() {
+    Instance.reset();
+    distance = averageSpeed = bestDistance = bestAverageSpeed = 0;
+    zombiesHit = mostZombiesHit = zombieCoins = 0;
+    isGameover = false;
+    obstacleWeightsCoef = 0;
+    carIndexForBonus = 0;
+}
+
+HW_CLASS_STATE(LevelController, LevelController::DumpState, LevelController::ResetState);

@@ -1,0 +1,11 @@
+#include "level/ObjectCollector.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+
+HW_REGISTER_COMPONENT(ObjectCollector);
+
+void ObjectCollector::OnTriggerEnter2D(hw::Collider2D* other) {
+    hw::GameObject* o = other->gameObject();
+    if (o->layer() == 11 || o->layer() == 17) o->SetActive(false);
+}

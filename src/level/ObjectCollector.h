@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+// A trigger behind the car that takes level objects out of play by deactivating them.
+class ObjectCollector : public hw::Component {
+public:
+    void OnTriggerEnter2D(hw::Collider2D* other) override;
+    static void Reflect(hw::Fields<ObjectCollector>&) {}
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+// A pool of copies of one template, made when the level starts. A copy is free while it is not
+// active in the scene; it goes back simply by being deactivated.
+class ObjectPooler : public hw::Component {
+public:
+    hw::GameObject* pooledObject = nullptr;
+    int pooledAmount = 20;
+    bool canGrow = false;
+    std::vector<hw::GameObject*> pooledObjects;
+
+    void Awake() override;
+    // A free copy, still inactive, or null when every copy is in use and the pool cannot grow.
+    hw::GameObject* GetObject();
+
+    static void Reflect(hw::Fields<ObjectPooler>& f) {
+        f("pooledObject", &ObjectPooler::pooledObject)("pooledAmount", &ObjectPooler::pooledAmount)(
+            "canGrow", &ObjectPooler::canGrow);
+    }
+
+private:
+    hw::GameObject* MakeCopy();
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+// The desktop's keys for the car's five controls: Right or D gas, Space or Shift turbo, Left or
+// A tilts back (nose up), Down or S tilts forward; letting a tilt key go releases the tilt.
+class KeyboardCarControls : public hw::Component {
+public:
+    void Update() override;
+    static void Reflect(hw::Fields<KeyboardCarControls>&) {}
+};

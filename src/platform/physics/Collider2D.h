@@ -1,0 +1,161 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace hw {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// A collision shape of a scene object. It becomes fixtures of the nearest Rigidbody2D on its
+// object or above it, placed by the object's position, rotation and scale relative to that
+// body; with no body above it, it gets a static body of its own at its object's pose.
+// A trigger is a Box2D sensor. Switched off, it stops colliding at once.
+//
+// Designer fields changed at run time take effect at the next physics step.
+class Collider2D : public Component {
+public:
+    Collider2D();
+    ~Collider2D() override;
+
+    bool isTrigger = false;
+    Vec2 offset;
+    float density = 1;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    // The body whose fixtures this collider gives; null for a collider on its own (static).
+    Rigidbody2D* attachedRigidbody() const;
+    // World-space bounding box; an empty box at the object's position while it has no shape.
+    Bounds bounds() const;
+    // Whether a world point lies inside the shape.
+    bool OverlapPoint(Vec2 worldPoint) const;
+
+    // Makes the shape again from the fields now, rather than at the next step.
+    void Refresh();
+
+    int fixtureCount() const { return fixtureCount_; }
+    b2Fixture* fixture(int i = 0) const { return i >= 0 && i < fixtureCount_ ? fixtures_[i] : nullptr; }
+    // The Box2D body the fixtures sit on (the attached body's or the collider's own).
+    b2Body* hostBody() const;
+
+    template <class D>
+    static void ReflectBase(Fields<D>& f) {
+        f("isTrigger", &Collider2D::isTrigger)("offset", &Collider2D::offset)("density", &Collider2D::density)(
+            "friction", &Collider2D::friction)("bounciness", &Collider2D::bounciness);
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    // Receives the Box2D shapes of a collider in its body's frame.
+    class ShapeSink {
+    public:
+        virtual ~ShapeSink() = default;
+        virtual void Add(const b2Shape& shape) = 0;
+    };
+    // Makes the shapes; `toBody` maps the collider object's local space (offset applied by the
+    // caller's points) into the body's frame. False with a reason when the fields cannot make one.
+    virtual bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const = 0;
+    // A digest of the shape fields, to notice run-time changes.
+    virtual std::size_t ShapeDigest() const = 0;
+    void OnEnabledChanged() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    friend void OnPhysicsObjectMoved(GameObject* object);
+
+    struct TransformHook final : TransformListener {
+        Collider2D* owner = nullptr;
+        void OnTransformChanged() override;
+    };
+
+    Rigidbody2D* FindHost() const;
+    Affine2 ToBodyFrame(const Rigidbody2D* host) const;
+    void CreateFixtures();
+    void DestroyFixtures();
+    void ForgetFixtures();
+    void Rehome();
+    void OnObjectMoved();
+    void SyncBeforeStep();
+    void ApplyMaterial();
+    void Release(bool fromDestructor);
+    void DetachFromWorld();
+    PhysicsWorld* WorldForObject() const;
+
+    TransformHook hook_;
+    PhysicsWorld* world_ = nullptr;
+    bool registered_ = false;
+    Rigidbody2D* host_ = nullptr;
+    b2Body* ownBody_ = nullptr;
+    b2Fixture* fixtures_[2] = {nullptr, nullptr};
+    int fixtureCount_ = 0;
+    bool dying_ = false;
+    bool built_ = false;  // the fields were made into fixtures (or found unusable) and not since undone
+
+    // What the fixtures were built from.
+    Affine2 builtToBody_;
+    std::size_t builtDigest_ = 0;
+    bool appliedTrigger_ = false;
+    float appliedDensity_ = 0, appliedFriction_ = 0, appliedBounciness_ = 0;
+    int appliedLayer_ = 0;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+    static void Reflect(Fields<CircleCollider2D>& f);
+
+protected:
+    bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
+    std::size_t ShapeDigest() const override;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};
+    static void Reflect(Fields<BoxCollider2D>& f);
+
+protected:
+    bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
+    std::size_t ShapeDigest() const override;
+};
+
+// A convex polygon of 3 to 8 points, in either winding. Starts as a unit square.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    static void Reflect(Fields<PolygonCollider2D>& f);
+
+protected:
+    bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
+    std::size_t ShapeDigest() const override;
+};
+
+// A polyline (terrain), solid from both sides; `loop` closes it. Starts as a unit segment.
+class EdgeCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    bool loop = false;
+    static void Reflect(Fields<EdgeCollider2D>& f);
+
+protected:
+    bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
+    std::size_t ShapeDigest() const override;
+};
+
+}  // namespace hw

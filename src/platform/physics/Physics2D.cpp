@@ -1,0 +1,215 @@
+#include "platform/physics/Physics2D.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ClassState.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/util/Log.h"
+#include "platform/util/Paths.h"
+
+namespace hw {
+namespace {
+
+struct Settings {
+    bool loaded = false;
+    std::array<std::uint32_t, 32> collides{};  // bit b of collides[a]: layers a and b collide
+    std::array<std::string, 32> names;
+
+    void AllCollide() {
+        collides.fill(0xFFFFFFFFu);
+        for (auto& n : names) n.clear();
+    }
+};
+
+Settings& S() {
+    static Settings s;
+    return s;
+}
+
+void EnsureLoaded() {
+    if (!S().loaded) Physics2D::LoadSettings(Paths::Resource("physics.json"));
+}
+
+bool ValidLayer(const nlohmann::json& j) {
+    return j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 31;
+}
+
+// The reasons a settings file is refused, or nothing when it is sound.
+std::optional<std::string> Parse(const nlohmann::json& doc, Settings& out) {
+    if (!doc.is_object()) return "the file must hold one JSON object";
+    for (auto& [key, value] : doc.items())
+        if (key != "layerNames" && key != "ignore" && key != "collidesOnlyWith" && key != "comment")
+            return "unknown key \"" + key + "\"";
+    if (doc.contains("layerNames")) {
+        const auto& names = doc["layerNames"];
+        if (!names.is_object()) return "\"layerNames\" must map layer numbers to names";
+        for (auto& [key, value] : names.items()) {
+            int layer = -1;
+            if (key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos && !key.empty())
+                layer = std::stoi(key);
+            if (layer < 0 || layer > 31) return "\"layerNames\" key \"" + key + "\" is not a layer number 0 to 31";
+            if (!value.is_string()) return "the name of layer " + key + " must be a string";
+            out.names[size_t(layer)] = value.get<std::string>();
+        }
+    }
+    if (doc.contains("ignore")) {
+        const auto& pairs = doc["ignore"];
+        if (!pairs.is_array()) return "\"ignore\" must be a list of [layer, layer] pairs";
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto& p = pairs[i];
+            if (!p.is_array() || p.size() != 2 || !ValidLayer(p[0]) || !ValidLayer(p[1]))
+                return "\"ignore\"[" + std::to_string(i) + "] must be a pair of layer numbers 0 to 31";
+            int a = p[0].get<int>(), b = p[1].get<int>();
+            out.collides[size_t(a)] &= ~(1u << b);
+            out.collides[size_t(b)] &= ~(1u << a);
+        }
+    }
+    // A layer that meets only the listed layers (a trigger meant for one kind of body).
+    if (doc.contains("collidesOnlyWith")) {
+        const auto& only = doc["collidesOnlyWith"];
+        if (!only.is_object()) return "\"collidesOnlyWith\" must map a layer number to a list of layer numbers";
+        for (auto& [key, list] : only.items()) {
+            int layer = -1;
+            if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos)
+                layer = std::stoi(key);
+            if (layer < 0 || layer > 31) return "\"collidesOnlyWith\" key \"" + key + "\" is not a layer number 0 to 31";
+            if (!list.is_array()) return "\"collidesOnlyWith\"[\"" + key + "\"] must be a list of layer numbers";
+            unsigned mask = 0;
+            for (auto& l : list) {
+                if (!ValidLayer(l)) return "\"collidesOnlyWith\"[\"" + key + "\"] must list layer numbers 0 to 31";
+                mask |= 1u << l.get<int>();
+            }
+            for (int other = 0; other < 32; ++other) {
+                bool meets = (mask >> other) & 1u;
+                auto setPair = [&](int a, int b) {
+                    if (meets)
+                        out.collides[size_t(a)] |= 1u << b;
+                    else
+                        out.collides[size_t(a)] &= ~(1u << b);
+                };
+                setPair(layer, other);
+                setPair(other, layer);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void RefilterEveryWorld() {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return;
+    for (Scene* s : e->scenes().LoadedScenes())
+        if (PhysicsWorld* w = s->physicsIfAny()) w->RefilterAll();
+}
+
+PhysicsWorld* ActiveWorld() {
+    Engine* e = Engine::CurrentOrNull();
+    Scene* s = e ? e->scenes().GetActiveScene() : nullptr;
+    return s ? &s->physics() : nullptr;
+}
+
+nlohmann::ordered_json Dump() {
+    EnsureLoaded();
+    nlohmann::ordered_json j;
+    j["queriesHitTriggers"] = Physics2D::queriesHitTriggers;
+    auto ignored = nlohmann::ordered_json::array();
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b)
+            if (!Physics2D::LayersCollide(a, b)) ignored.push_back({a, b});
+    j["ignoredLayerPairs"] = ignored;
+    return j;
+}
+
+void Reset() {
+    Physics2D::queriesHitTriggers = true;
+    S().loaded = false;  // read again from the file on next use
+}
+
+}  // namespace
+
+bool Physics2D::queriesHitTriggers = true;
+
+HW_CLASS_STATE(Physics2D, Dump, Reset);
+
+bool Physics2D::LoadSettings(const std::filesystem::path& file) {
+    Settings& s = S();
+    s.loaded = true;
+    s.AllCollide();
+    std::ifstream in(file);
+    if (!in) {
+        Log::Error("physics settings " + file.string() + " cannot be read; every layer collides with every other");
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("physics settings " + file.string() + " is not valid JSON; every layer collides with every other");
+        return false;
+    }
+    Settings parsed;
+    parsed.AllCollide();
+    if (auto error = Parse(doc, parsed)) {
+        Log::Error("physics settings " + file.string() + ": " + *error + "; every layer collides with every other");
+        return false;
+    }
+    parsed.loaded = true;
+    s = parsed;
+    RefilterEveryWorld();
+    return true;
+}
+
+bool Physics2D::LayersCollide(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    EnsureLoaded();
+    return (S().collides[size_t(a)] >> b) & 1u;
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !LayersCollide(a, b); }
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layers run from 0 to 31 (got " + std::to_string(a) + ", " +
+                   std::to_string(b) + ")");
+        return;
+    }
+    EnsureLoaded();
+    auto& c = S().collides;
+    if (ignore) {
+        c[size_t(a)] &= ~(1u << b);
+        c[size_t(b)] &= ~(1u << a);
+    } else {
+        c[size_t(a)] |= 1u << b;
+        c[size_t(b)] |= 1u << a;
+    }
+    RefilterEveryWorld();
+}
+
+int Physics2D::NameToLayer(std::string_view name) {
+    EnsureLoaded();
+    for (size_t i = 0; i < 32; ++i)
+        if (!name.empty() && S().names[i] == name) return int(i);
+    return -1;
+}
+
+std::string Physics2D::LayerToName(int layer) {
+    if (layer < 0 || layer > 31) return {};
+    EnsureLoaded();
+    return S().names[size_t(layer)];
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+    PhysicsWorld* w = ActiveWorld();
+    return w ? w->Raycast(origin, direction, distance, mask) : RaycastHit2D{};
+}
+
+int Physics2D::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out) {
+    PhysicsWorld* w = ActiveWorld();
+    return w ? w->OverlapCircleAll(center, radius, mask, out) : 0;
+}
+
+}  // namespace hw

@@ -1,0 +1,66 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/util/Random.h"
+
+namespace hw {
+
+HW_REGISTER_COMPONENT(ParticleSystem);
+
+void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
+    f.Inherit<Renderer>();
+    f("emission", &ParticleSystem::emission)("startLifetime", &ParticleSystem::startLifetime)(
+        "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
+        "spreadDegrees", &ParticleSystem::spreadDegrees)("gravityModifier", &ParticleSystem::gravityModifier)(
+        "maxParticles", &ParticleSystem::maxParticles)("looping", &ParticleSystem::looping)(
+        "playOnAwake", &ParticleSystem::playOnAwake);
+}
+
+void ParticleSystem::Awake() {
+    particles_.reserve(size_t(std::max(maxParticles, 0)));
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+    emitDebt_ = 0;
+}
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Update() {
+    float dt = Time::deltaTime();
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= 9.81f * gravityModifier * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+    if (!playing_) return;
+    emitDebt_ += emission.rateOverTime * dt;
+    Vec2 origin = transform().position().xy();
+    Vec2 up = transform().up();
+    while (emitDebt_ >= 1 && int(particles_.size()) < maxParticles) {
+        emitDebt_ -= 1;
+        Vec2 dir = up.Rotated(Random::Range(-spreadDegrees, spreadDegrees));
+        particles_.push_back({origin, dir * startSpeed, 0, startLifetime});
+    }
+    if (emitDebt_ >= 1) emitDebt_ = 0;
+}
+
+bool ParticleSystem::WorldBounds(Bounds& out) const {
+    Vec2 p = transform().position().xy();
+    Vec2 mn = p, mx = p;
+    for (auto& q : particles_) {
+        mn = {std::min(mn.x, q.position.x), std::min(mn.y, q.position.y)};
+        mx = {std::max(mx.x, q.position.x), std::max(mx.y, q.position.y)};
+    }
+    out = Bounds::FromMinMax(mn - Vec2{startSize, startSize}, mx + Vec2{startSize, startSize});
+    return true;
+}
+
+}  // namespace hw

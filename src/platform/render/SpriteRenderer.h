@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace hw {
+
+// Draws a sprite at its object's place, scaled by the object's scale and tinted by its colour.
+class SpriteRenderer : public Renderer {
+public:
+    SpriteRef sprite;
+    bool flipX = false;
+    bool flipY = false;
+
+    bool WorldBounds(Bounds& out) const override;
+    // The world size of the picture with the object's scale (0 without a sprite).
+    Vec2 DrawnSize() const;
+
+    static void Reflect(Fields<SpriteRenderer>& f) {
+        f.Inherit<Renderer>();
+        f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("flipY", &SpriteRenderer::flipY);
+    }
+};
+
+}  // namespace hw

@@ -1,0 +1,14 @@
+#include "services/AD.h"
+
+#include "platform/util/Log.h"
+
+HW_REGISTER_COMPONENT(AD);
+
+hw::InstanceSlot<AD> AD::Instance;
+
+void AD::Awake() { Instance.TryRegister(this); }
+
+void AD::WinLoseAD() {
+    ++winLoseRequests;
+    hw::Log::Info("advert request: ShowWinLoseAD");
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+
+// The advert bridge to the host activity. It lives on an object that survives every scene load.
+class AD : public hw::Component {
+public:
+    static hw::InstanceSlot<AD> Instance;
+    int winLoseRequests = 0;
+
+    void Awake() override;
+    // The advert hook at the end of every run.
+    void WinLoseAD();
+
+    static void Reflect(hw::Fields<AD>&) {}
+};

@@ -1,0 +1,40 @@
+#include "vehicle/CameraShake.h"
+
+#include "platform/core/Engine.h"
+#include "platform/util/Noise.h"
+
+HW_REGISTER_COMPONENT(CameraShake);
+
+hw::InstanceSlot<CameraShake> CameraShake::Instance;
+
+void CameraShake::Awake() { Instance.TryRegister(this); }
+
+void CameraShake::Start() {
+    if (mainCamera) originalRot = mainCamera->transform().localEulerAngles();
+}
+
+void CameraShake::ShakeCamera() {
+    // A new shake cuts the running one off; it ends by restoring the rotation recorded at start.
+    StopAllCoroutines();
+    StartCoroutine(ShakeRotation(originalRot, duration, speed, magnitude, damper));
+}
+
+hw::Routine CameraShake::ShakeRotation(hw::Vec3 original, float length, float noiseSpeed, float strength,
+                                      hw::AnimationCurve curve) {
+    float elapsed = 0;
+    for (;;) {
+        if (!mainCamera) co_return;
+        if (elapsed >= length) {
+            mainCamera->transform().SetLocalEulerAngles(original);
+            co_return;
+        }
+        elapsed += hw::Time::deltaTime();
+        float m = curve.empty() ? strength : curve.Evaluate(elapsed / length) * strength;
+        float t = hw::Time::time();
+        float noiseY = hw::PerlinNoise(0, t * noiseSpeed);
+        float noiseZ = hw::PerlinNoise(0.5f, t * noiseSpeed * 0.5f);
+        mainCamera->transform().SetLocalEulerAngles(
+            {original.x, original.y + m * noiseY - m / 2, original.z + m * noiseZ - m / 2});
+        co_await hw::NextFrame{};
+    }
+}

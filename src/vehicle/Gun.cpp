@@ -1,0 +1,54 @@
+#include "vehicle/Gun.h"
+
+#include "level/LevelController.h"
+#include "level_ui/LevelMusicController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/tween/TweenService.h"
+#include "platform/util/Log.h"
+#include "zombies/Zombie.h"
+
+HW_REGISTER_COMPONENT(Gun);
+
+void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
+    // The gun only listens to its own trigger, not to the car's other colliders.
+    if (!gunTrigger || !gunTrigger->enabled()) return;
+    --bullets;
+    LevelController* run = LevelController::Instance.get();
+    if (bullets >= 0) {
+        if (run) {
+            run->UpdateBulletCounter(bullets);
+            if (run->levelMusicController) run->levelMusicController->PlayShotSound();
+        }
+        if (bullets == 0) gunTrigger->SetEnabled(false);
+    }
+    AnimateMuzzleFlash();
+    Zombie* zombie = other->gameObject()->GetComponent<Zombie>();
+    if (!zombie) zombie = other->gameObject()->GetComponentInParent<Zombie>();
+    if (!zombie) {
+        hw::Log::Error("the gun's trigger was entered by '" + other->gameObject()->Path() + "', which is no zombie");
+        return;
+    }
+    float mass = zombie->_rigidbody2D ? zombie->_rigidbody2D->GetMass() : 0.0f;
+    zombie->HitZombie(transform().right() * mass * 3000);
+}
+
+void Gun::AnimateMuzzleFlash() {
+    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    if (muzzleFlash) {
+        hw::Color c = muzzleFlash->color;
+        hw::SpriteRenderer* flash = muzzleFlash;
+        tweens.Value(flash->gameObject(), 0, 1, 0.05f).SetLoopPingPong(2).SetOnUpdate([flash, c](float a) {
+            flash->color = {c.r, c.g, c.b, a};
+        });
+    }
+    if (muzzleFlashAdditive && muzzleFlash) {
+        hw::Color c = muzzleFlash->color;
+        hw::SpriteRenderer* glow = muzzleFlashAdditive;
+        tweens.Value(glow->gameObject(), 0, 0.6f, 0.05f)
+            .SetDelay(0.05f)
+            .SetLoopPingPong(2)
+            .SetOnUpdate([glow, c](float a) { glow->color = {c.r, c.g, c.b, a}; });
+    }
+}

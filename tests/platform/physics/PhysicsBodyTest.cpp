@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsTestSupport.h"
+
+namespace {
+
+using hwtest::PhysicsTest;
+using namespace hw;
+
+class Bodies : public PhysicsTest {};
+
+TEST_F(Bodies, BoxDroppedOnEdgeChainComesToRestAndTheTransformFollows) {
+    Ground();  // points left to right: Box2D's one-sided chains would let it fall through
+    Rigidbody2D* box = Box("Box", {0, 3});
+    Run(3);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(box->velocity().Length(), 0, 0.01f);
+    EXPECT_NEAR(box->transform().position().y, box->position().y, 1e-5f);
+    EXPECT_NEAR(box->transform().position().x, box->position().x, 1e-5f);
+
+    // Moving the transform teleports the body at once; it falls again from there.
+    box->transform().SetPosition({5, 4, 0});
+    EXPECT_FLOAT_EQ(box->position().x, 5);
+    EXPECT_FLOAT_EQ(box->position().y, 4);
+    box->transform().SetRotation(30);
+    EXPECT_NEAR(box->rotation(), 30, 1e-4f);
+    Run(3);
+    EXPECT_NEAR(box->position().x, 5, 0.5f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.03f);
+}
+
+TEST_F(Bodies, EdgeIsSolidFromBelowToo) {
+    Ground();
+    Rigidbody2D* ball = Ball("Ball", {0, -3});
+    ball->gravityScale = 0;
+    ball->SetVelocity({0, 6});
+    Run(1);
+    EXPECT_LT(ball->position().y, -0.4f);
+}
+
+TEST_F(Bodies, ChildCollidersBecomeFixturesOfTheBodyAbove) {
+    auto* car = Make("Car");
+    car->transform().SetPosition({2, 5, 0});
+    car->transform().SetRotation(90);
+    auto* rb = car->AddComponent<Rigidbody2D>();
+    rb->gravityScale = 0;
+    auto* part = Make("Part", &car->transform());
+    part->transform().SetLocalPosition({1, 0, 0});
+    part->transform().SetLocalScale({2, 2, 1});
+    auto* circle = part->AddComponent<CircleCollider2D>();
+
+    EXPECT_EQ(circle->attachedRigidbody(), rb);
+    ASSERT_EQ(circle->fixtureCount(), 1);
+    EXPECT_EQ(circle->hostBody(), rb->body());
+    auto* shape = static_cast<b2CircleShape*>(circle->fixture()->GetShape());
+    EXPECT_NEAR(shape->m_p.x, 1, 1e-5f);  // in the body's frame
+    EXPECT_NEAR(shape->m_p.y, 0, 1e-5f);
+    EXPECT_NEAR(shape->m_radius, 1, 1e-5f);  // scaled by 2
+    Bounds b = circle->bounds();             // rotated 90°: the part sits above the car
+    EXPECT_NEAR(b.center.x, 2, 0.02f);
+    EXPECT_NEAR(b.center.y, 6, 0.02f);
+    EXPECT_EQ(bodyCount(), 1);
+
+    // Scaling the child later makes its shape again.
+    part->transform().SetLocalScale({1, 1, 1});
+    EXPECT_NEAR(static_cast<b2CircleShape*>(circle->fixture()->GetShape())->m_radius, 0.5f, 1e-5f);
+}
+
+TEST_F(Bodies, ColliderWithoutBodyGetsAStaticOneAndMovesOntoABodyAddedLater) {
+    auto* o = Make("Crate");
+    o->transform().SetPosition({3, 1, 0});
+    auto* box = o->AddComponent<BoxCollider2D>();
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    ASSERT_NE(box->hostBody(), nullptr);
+    EXPECT_EQ(box->hostBody()->GetType(), b2_staticBody);
+    EXPECT_FLOAT_EQ(box->hostBody()->GetPosition().x, 3);
+    o->transform().SetPosition({4, 1, 0});
+    EXPECT_FLOAT_EQ(box->hostBody()->GetPosition().x, 4);
+
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_EQ(box->hostBody(), rb->body());
+    EXPECT_EQ(bodyCount(), 1) << "the collider's own static body is gone";
+}
+
+TEST_F(Bodies, PrefabWhoseColliderComesBeforeItsBodyWakesInDocumentOrder) {
+    // The collider wakes first: the body is made on its demand, and there is only one.
+    auto* t = scene().CreateTemplate("Thing");
+    t->AddComponent<BoxCollider2D>()->size = {2, 1};
+    auto* child = scene().CreateTemplate("Wheel", &t->transform());
+    child->AddComponent<CircleCollider2D>();
+    t->AddComponent<Rigidbody2D>()->mass = 3;
+
+    GameObject* copy = Instantiate(t, Vec3{0, 2, 0}, 0);
+    auto* rb = copy->GetComponent<Rigidbody2D>();
+    ASSERT_NE(rb->body(), nullptr);
+    EXPECT_EQ(copy->GetComponent<BoxCollider2D>()->hostBody(), rb->body());
+    EXPECT_EQ(copy->transform().GetChild(0)->gameObject()->GetComponent<CircleCollider2D>()->hostBody(), rb->body());
+    EXPECT_EQ(bodyCount(), 1);
+    EXPECT_FLOAT_EQ(rb->body()->GetMass(), 3);
+    EXPECT_EQ(t->GetComponent<Rigidbody2D>()->body(), nullptr) << "a template never has a body";
+}
+
+TEST_F(Bodies, InactiveObjectsBodyIsDisabledAndTeleportsWhileAway) {
+    Ground();
+    Rigidbody2D* box = Box("Box", {0, 0.5f});
+    Run(0.5);
+    box->gameObject()->SetActive(false);
+    EXPECT_FALSE(box->body()->IsEnabled());
+    box->transform().SetPosition({6, 3, 0});
+    Run(0.5);
+    EXPECT_FLOAT_EQ(box->position().x, 6) << "a disabled body does not move";
+    EXPECT_FLOAT_EQ(box->position().y, 3);
+    box->gameObject()->SetActive(true);
+    EXPECT_TRUE(box->body()->IsEnabled());
+    Run(2);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.03f) << "it fell from where it was put and landed";
+}
+
+TEST_F(Bodies, DeactivatedGroundLetsEverythingFall) {
+    GameObject* ground = Ground();
+    Rigidbody2D* box = Box("Box", {0, 0.5f});
+    Run(0.5);
+    ground->SetActive(false);
+    Run(0.5);
+    EXPECT_LT(box->position().y, -0.5f);
+}
+
+TEST_F(Bodies, SwitchedOffColliderStopsCollidingAtOnceAndComesBack) {
+    GameObject* ground = Ground();
+    Rigidbody2D* box = Box("Box", {0, 0.5f});
+    Run(0.5);
+    auto* edge = ground->GetComponent<EdgeCollider2D>();
+    edge->SetEnabled(false);
+    EXPECT_EQ(edge->fixtureCount(), 0);
+    EXPECT_FALSE(Physics2D::Raycast({0, 5}, {0, -1}, 10, LayerMask::Of({9})));
+    Run(0.5);
+    EXPECT_LT(box->position().y, -0.5f);
+    edge->SetEnabled(true);
+    EXPECT_GT(edge->fixtureCount(), 0);
+    EXPECT_TRUE(Physics2D::Raycast({0, 5}, {0, -1}, 10, LayerMask::Of({9})));
+}
+
+TEST_F(Bodies, ChildSwitchedOffWhileItsBodyWasInactiveStaysOffWhenTheBodyReturns) {
+    for (bool deactivateChild : {false, true}) {
+        SCOPED_TRACE(deactivateChild ? "child deactivated" : "collider switched off");
+        GameObject* ground = Ground();
+        auto* car = Make("Car");
+        car->transform().SetPosition({0, 0.5f, 0});
+        car->AddComponent<Rigidbody2D>();
+        auto* part = Make("Part", &car->transform());
+        auto* box = part->AddComponent<BoxCollider2D>();
+        Run(0.5);
+        car->SetActive(false);
+        EXPECT_GT(box->fixtureCount(), 0) << "kept on the disabled body";
+        if (deactivateChild)
+            part->SetActive(false);
+        else
+            box->SetEnabled(false);
+        car->SetActive(true);
+        EXPECT_EQ(box->fixtureCount(), 0);
+        Run(0.5);
+        EXPECT_LT(car->transform().position().y, -0.5f);
+        DestroyImmediate(car);
+        DestroyImmediate(ground);
+    }
+}
+
+TEST_F(Bodies, ChildObjectDeactivatedUnderAnActiveBodyStopsColliding) {
+    Ground();
+    auto* car = Make("Car");
+    car->transform().SetPosition({0, 0.5f, 0});
+    car->AddComponent<Rigidbody2D>();
+    auto* part = Make("Part", &car->transform());
+    auto* box = part->AddComponent<BoxCollider2D>();
+    Run(0.5);
+    part->SetActive(false);
+    EXPECT_EQ(box->fixtureCount(), 0);
+    EXPECT_TRUE(car->GetComponent<Rigidbody2D>()->body()->IsEnabled());
+    Run(0.5);
+    EXPECT_LT(car->transform().position().y, -0.5f);
+}
+
+TEST_F(Bodies, DestroyedObjectKeepsItsBodyUntilTheEndOfTheFrame) {
+    struct CountBodies : Component {
+        PhysicsWorld* world = nullptr;
+        std::vector<int> seen;
+        void FixedUpdate() override { seen.push_back(world->world().GetBodyCount()); }
+    };
+    Ground();
+    Rigidbody2D* box = Box("Box", {0, 3});
+    auto* counter = Make("Counter")->AddComponent<CountBodies>();
+    counter->world = &world();
+    engine().RunFrame();
+    int before = bodyCount();
+    Destroy(box->gameObject());
+    EXPECT_EQ(bodyCount(), before);
+    EXPECT_NE(box->body(), nullptr);
+    counter->seen.clear();
+    engine().RunFrame();
+    ASSERT_FALSE(counter->seen.empty());
+    EXPECT_EQ(counter->seen.front(), before) << "the body is still there during the frame's steps";
+    EXPECT_EQ(bodyCount(), before - 1);
+}
+
+TEST_F(Bodies, DestroyingOnlyTheBodyLeavesItsCollidersOnStaticBodiesOfTheirOwn) {
+    Rigidbody2D* box = Box("Box", {0, 3});
+    GameObject* object = box->gameObject();
+    auto* collider = box->GetComponent<BoxCollider2D>();
+    Destroy(box);
+    engine().RunFrame();
+    EXPECT_EQ(object->GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    ASSERT_NE(collider->hostBody(), nullptr);
+    EXPECT_EQ(collider->hostBody()->GetType(), b2_staticBody);
+    EXPECT_TRUE(Physics2D::Raycast({-5, 3}, {1, 0}, 10, kAllLayers));
+}
+
+TEST_F(Bodies, FieldsChangedAtRunTimeReachTheBodyAtTheNextStep) {
+    Rigidbody2D* ball = Ball("Ball", {0, 10});
+    auto* circle = ball->GetComponent<CircleCollider2D>();
+    ball->gravityScale = 0;
+    ball->mass = 3;
+    ball->linearDrag = 2;
+    circle->radius = 1.5f;
+    circle->isTrigger = true;
+    engine().RunFrame();
+    EXPECT_FLOAT_EQ(ball->body()->GetGravityScale(), 0);
+    EXPECT_FLOAT_EQ(ball->body()->GetMass(), 3);
+    EXPECT_FLOAT_EQ(ball->body()->GetLinearDamping(), 2);
+    EXPECT_FLOAT_EQ(circle->fixture()->GetShape()->m_radius, 1.5f);
+    EXPECT_TRUE(circle->fixture()->IsSensor());
+    EXPECT_FLOAT_EQ(ball->velocity().y, 0);
+
+    ball->bodyType = BodyType::Static;
+    engine().RunFrame();
+    EXPECT_EQ(ball->body()->GetType(), b2_staticBody);
+}
+
+TEST_F(Bodies, KinematicMovePositionArrivesInOneStepAndKeepsItsVelocity) {
+    Rigidbody2D* platform = Box("Platform", {0, 0});
+    platform->SetBodyType(BodyType::Kinematic);
+    platform->MovePosition({1, 0.5f});
+    EXPECT_FLOAT_EQ(platform->position().x, 0) << "it moves with the next step";
+    world().Step(0.02f);
+    EXPECT_NEAR(platform->position().x, 1, 1e-4f);
+    EXPECT_NEAR(platform->position().y, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(platform->velocity().x, 0);
+    EXPECT_NEAR(platform->transform().position().x, 1, 1e-4f);
+    platform->MovePosition({9, 0.5f});  // farther than Box2D moves a body in one step
+    world().Step(0.02f);
+    EXPECT_NEAR(platform->position().x, 9, 1e-4f);
+
+    Rigidbody2D* crate = Box("Crate", {0, 5});
+    crate->MovePosition({-3, 5});
+    world().Step(0.02f);
+    EXPECT_NEAR(crate->position().x, -3, 1e-4f);
+}
+
+TEST_F(Bodies, RotationAndAngularVelocityAreInDegrees) {
+    struct Steps : Component {
+        int n = 0;
+        void FixedUpdate() override { ++n; }
+    };
+    auto* steps = Make("Steps")->AddComponent<Steps>();
+    Rigidbody2D* wheel = Ball("Wheel", {0, 0});
+    wheel->gravityScale = 0;
+    wheel->angularDrag = 0;
+    wheel->transform().SetRotation(30);
+    EXPECT_NEAR(wheel->rotation(), 30, 1e-4f);
+    EXPECT_NEAR(wheel->body()->GetAngle(), 30 * kDeg2Rad, 1e-6f);
+    wheel->SetAngularVelocity(90);
+    EXPECT_NEAR(wheel->angularVelocity(), 90, 1e-3f);
+    EXPECT_NEAR(wheel->body()->GetAngularVelocity(), kPi / 2, 1e-5f);
+    engine().RunFrame();  // Start; the counter counts from here
+    float startRotation = wheel->rotation();
+    steps->n = 0;
+    Run(1);
+    float expected = startRotation + 90.0f * 0.02f * float(steps->n);
+    EXPECT_NEAR(wheel->rotation(), expected, 0.05f);
+    EXPECT_NEAR(wheel->transform().rotation(), expected, 0.05f);
+}
+
+TEST_F(Bodies, InvalidShapesAreRefusedWithTheObjectNamed) {
+    struct Case {
+        std::vector<Vec2> points;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {{{0, 0}, {1, 0}}, "3 to 8 points"},
+        {{{0, 0}, {1, 0}, {2, 0.1f}, {3, 0.3f}, {4, 1}, {3, 2}, {2, 2.5f}, {1, 2.7f}, {0, 2}}, "3 to 8 points"},
+        {{{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}, "convex"},
+        {{{0, 0}, {1, 0}, {1, 0}, {0, 1}}, "on top of each other"},
+        {{{0, 0}, {1, 0}, {2, 0}}, "no area"},
+        {{{0, 1}, {0.59f, -0.81f}, {-0.95f, 0.31f}, {0.95f, 0.31f}, {-0.59f, -0.81f}}, "crosses itself"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        hw::Log::ClearCaptured();
+        auto* t = scene().CreateTemplate("Bad" + std::to_string(i));
+        t->AddComponent<PolygonCollider2D>()->points = cases[i].points;
+        GameObject* copy = Instantiate(t);
+        EXPECT_EQ(copy->GetComponent<PolygonCollider2D>()->fixtureCount(), 0) << i;
+        EXPECT_TRUE(Logged("Bad" + std::to_string(i) + "(Clone)")) << i;
+        EXPECT_TRUE(Logged(cases[i].why)) << i << ": " << (hw::Log::Captured().empty() ? "" : hw::Log::Captured()[0]);
+    }
+    auto* t = scene().CreateTemplate("Good");
+    t->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {1, 0}, {0, 1}};
+    hw::Log::ClearCaptured();
+    EXPECT_EQ(Instantiate(t)->GetComponent<PolygonCollider2D>()->fixtureCount(), 1);
+    EXPECT_TRUE(hw::Log::Captured().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bodies, ObjectKeptAcrossAnUnloadOutlivesItsSceneWorldSafely) {
+    Rigidbody2D* box = Box("Keeper", {0, 3});
+    auto* collider = box->GetComponent<BoxCollider2D>();
+    DontDestroyOnLoad(box->gameObject());
+    ASSERT_TRUE(engine().scenes().UnloadSceneNow("test"));
+    EXPECT_EQ(box->body(), nullptr);
+    EXPECT_EQ(collider->fixtureCount(), 0);
+    box->transform().SetPosition({1, 1, 0});
+    box->AddForce({1, 0});
+    EXPECT_EQ(box->velocity(), (Vec2{}));
+    engine().RunFrames(3);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Generates the twelve level-section scenes and the shared prefabs from parameters.
+
+    tools/levelgen.py            writes resources/scenes/lvl_S_N.json and resources/prefabs/*.json
+
+The files it writes are the truth: a designer may edit them by hand afterwards (and should then
+stop regenerating that file). Terrain is a chain of points one unit apart; the start point sits
+at x = 0 and the finish at exactly the section's length, so finish X - start X is the length of
+the section in the game's table.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RES = os.path.join(HERE, "..", "resources")
+
+SECTION_LENGTHS = [[448, 691, 984], [456, 793, 1161], [515, 940, 1262], [585, 942, 1250]]
+
+# Terrain by stage: rolling hills, then longer climbs and jumps, then steep hills and gaps
+# bridged by ramps, then the roughest.
+STAGES = {
+    1: dict(waves=[(70, 2.2), (31, 0.9), (140, 3.0)], max_slope=0.34, jumps=0, gaps=0, bumps=0.0, trend=-0.6, smooth=4),
+    2: dict(waves=[(150, 6.5), (45, 1.4), (90, 2.0)], max_slope=0.42, jumps=1 / 180, gaps=0, bumps=0.0, trend=-0.9,
+            smooth=5),
+    3: dict(waves=[(85, 3.0), (38, 0.4), (180, 6.0)], max_slope=0.55, jumps=1 / 220, gaps=1 / 230, bumps=0.0,
+            trend=-3.0, smooth=8),
+    4: dict(waves=[(75, 3.0), (29, 0.4), (150, 6.0)], max_slope=0.6, jumps=1 / 200, gaps=1 / 200, bumps=0.15,
+            trend=-3.0, smooth=8),
+}
+
+START_FLAT = 25.0    # flat ground ahead of the start point
+GRAVITY_SCALE = 1.6  # the cars hold the ground over crests better than plain gravity would let them
+BEHIND = 45.0        # ground behind the start point
+RUN_OUT = 90.0       # ground after the finish
+
+
+def terrain(stage, section, length):
+    """Returns a list of chains, each a list of (x, y) points, and the gap pits."""
+    p = STAGES[stage]
+    rng = random.Random(stage * 100 + section)
+    phases = [rng.uniform(0, 2 * math.pi) for _ in p["waves"]]
+    x0, x1 = -BEHIND, length + RUN_OUT
+
+    # Features along the way, away from the start and the finish.
+    features = []
+    x = START_FLAT + 40
+    while x < length - 30:
+        r = rng.random()
+        if p["gaps"] and r < p["gaps"] * 100 * 0.5:
+            features.append(("gap", x, rng.uniform(4.5, 7.5)))
+            x += rng.uniform(70, 110)
+        elif p["jumps"] and r < (p["gaps"] * 50 + p["jumps"] * 100 * 0.5):
+            features.append(("jump", x, rng.uniform(1.2, 2.2)))
+            x += rng.uniform(60, 100)
+        else:
+            x += rng.uniform(30, 60)
+
+    def base(x):
+        if x < START_FLAT:
+            return 0.0
+        blend = min(1.0, (x - START_FLAT) / 40.0)
+        y = sum(a * (math.sin(2 * math.pi * x / wl + ph) - math.sin(2 * math.pi * START_FLAT / wl + ph))
+                for (wl, a), ph in zip(p["waves"], phases))
+        y += p["trend"] * (x - START_FLAT) / 100.0
+        if p["bumps"]:
+            y += p["bumps"] * math.sin(x * 1.7) * math.sin(x * 0.37)
+        if x > length:
+            y = base_at_finish
+        return y * blend
+
+    base_at_finish = 0.0
+    base_at_finish = base(length)
+
+    xs = [x0 + i for i in range(int(x1 - x0) + 1)]
+    ys = [base(x) for x in xs]
+    # Jumps and gaps get a flat run-up and a flat landing, so the car meets them on its wheels.
+    for kind, fx, size in features:
+        before, after = (55, 50 + size) if kind == "gap" else (35, 45)
+        level = base(fx - before)
+        for i, x in enumerate(xs):
+            if fx - before <= x <= fx + after:
+                ys[i] = level
+    # Keep every slope within the stage's limit, walking forward from the start.
+    start_i = xs.index(0.0)
+    lim = p["max_slope"]
+    for i in range(start_i + 1, len(xs)):
+        d = ys[i] - ys[i - 1]
+        ys[i] = ys[i - 1] + max(-lim, min(lim, d))
+    for i in range(start_i - 1, -1, -1):
+        ys[i] = 0.0
+    # Round off crests and hollows so the car follows the ground instead of taking off at
+    # every peak and landing nose first into the next climb.
+    r = p.get("smooth", 0)
+    if r:
+        weights = [math.exp(-(k / (r / 2.0)) ** 2) for k in range(-r, r + 1)]
+        smoothed = ys[:]
+        for i in range(start_i + 1, len(xs)):
+            acc = wsum = 0.0
+            for k, wgt in zip(range(-r, r + 1), weights):
+                j = min(max(i + k, start_i), len(xs) - 1)
+                acc += ys[j] * wgt
+                wsum += wgt
+            smoothed[i] = acc / wsum
+        ys = smoothed
+    ys[0] = 6.0  # a bank at the far left
+    height = dict(zip(xs, ys))
+
+    chains, pits = [], []
+    current = []
+    gaps = {f[1]: f[2] for f in features if f[0] == "gap"}
+    jumps = {f[1]: f[2] for f in features if f[0] == "jump"}
+    skip_until = None
+    for x, y in zip(xs, ys):
+        if skip_until is not None:
+            if x < skip_until:
+                continue
+            skip_until = None
+        g = next((gx for gx in gaps if gx <= x < gx + 1), None)
+        j = next((jx for jx in jumps if jx <= x < jx + 1), None)
+        if g is not None:
+            width = gaps[g]
+            # A ramp up to the gap's edge, a drop, and the landing a little lower.
+            while current and current[-1][0] > x - 9:
+                current.pop()
+            for k in range(1, 9):
+                current.append((x - 9 + k, height.get(x - 9 + k, y) + 1.6 * k / 8))
+            edge_y = current[-1][1]
+            chains.append(current)
+            land_x = round(x + width)
+            pits.append((x, land_x, min(edge_y, height.get(land_x, y)) - 9.0))
+            current = [(land_x, height.get(land_x, y) - 0.3)]
+            skip_until = land_x + 1
+            continue
+        if j is not None:
+            h = jumps[j]
+            while current and current[-1][0] > x - 7:
+                current.pop()
+            for k in range(1, 7):
+                current.append((x - 7 + k, height.get(x - 7 + k, y) + h * k / 6))
+            current.append((x, height.get(x, y) + h))
+            current.append((x + 0.3, height.get(x, y)))
+            continue
+        if current and current[-1][0] >= x - 0.05:
+            continue  # a ramp's drop already stands here
+        current.append((x, y))
+    chains.append(current)
+    chains[-1].append((x1, chains[-1][-1][1] + 8))  # a bank at the far right
+    return chains, pits, height
+
+
+def r2(v):
+    return round(v, 3)
+
+
+def car_prefab(i):
+    spec = [
+        # width, height, body mass, wheel radius, back x, front x, wheel y, wheel mass
+        (2.2, 0.9, 120, 0.38, -0.72, 0.74, -0.38, 8),
+        (2.5, 0.95, 140, 0.40, -0.85, 0.86, -0.40, 9),
+        (2.7, 0.85, 150, 0.40, -0.92, 0.95, -0.36, 9),
+        (2.9, 1.0, 170, 0.44, -1.0, 1.02, -0.44, 10),
+    ][i]
+    w, h, mass, wr, bx, fx, wy, wmass = spec
+    name = f"Car{i}"
+    hw, hh = w / 2, h / 2
+    # Convex, counter-clockwise: the nose, the roof line and the boot.
+    body_points = [[-hw, -hh * 0.7], [hw, -hh * 0.7], [hw, hh * 0.1], [-hw * 0.25, hh * 0.95],
+                   [-hw * 0.75, hh * 0.55], [-hw, hh * 0.1]]
+    suspension = {"dampingRatio": 0.7, "frequency": 4.0, "angle": 90}
+    motor = {"motorSpeed": 0, "maxMotorTorque": 10000}
+
+    def wheel(label, x):
+        return {"name": label, "layer": 8, "position": [x, wy], "scale": [wr / 0.4, wr / 0.4],
+                "components": [
+                    {"type": "Rigidbody2D", "mass": wmass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
+                    {"type": "CircleCollider2D", "radius": 0.4, "friction": 1.0, "density": 1},
+                    {"type": "SpriteRenderer", "sprite": {"file": "sprites/cars/wheel_0.svg", "pixelsPerUnit": 100},
+                     "sortingOrder": 3}],
+                "children": [{"name": "Dust", "position": [0, -0.35],
+                              "components": [{"type": "ParticleSystem", "emission": {"rateOverTime": 0},
+                                              "startLifetime": 0.6, "startSpeed": 1.5, "startSize": 0.15,
+                                              "playOnAwake": True, "maxParticles": 60}]}]}
+
+    armors = [{"name": f"Armor{k + 1}", "active": False, "position": [-hw * 0.6 + k * hw * 0.6, -hh * 0.3],
+               "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/armor.svg", "sortingOrder": 4}]}
+              for k in range(3)]
+    return {
+        "name": name, "tag": "Player", "layer": 8,
+        "components": [
+            {"type": "Rigidbody2D", "mass": mass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
+            {"type": "PolygonCollider2D", "points": [[r2(a), r2(b)] for a, b in body_points], "friction": 0.4},
+            {"type": "WheelJoint2D", "connectedBody": f"{name}/WheelBack", "anchor": [bx, wy], "useMotor": True,
+             "motor": motor, "suspension": suspension},
+            {"type": "WheelJoint2D", "connectedBody": f"{name}/WheelFront", "anchor": [fx, wy], "useMotor": True,
+             "motor": motor, "suspension": suspension},
+            {"type": "SpriteRenderer", "sprite": f"sprites/cars/car_{i}.svg", "sortingOrder": 2},
+            {"type": "CarController", "carID": i,
+             "wheelColliders": [f"{name}/WheelBack", f"{name}/WheelFront"],
+             "wheelJoints": [{"ref": name, "index": 0}, {"ref": name, "index": 1}],
+             "wheelBodies": [f"{name}/WheelBack", f"{name}/WheelFront"],
+             "thrusterParticles": f"{name}/Turbo/Flame",
+             "carBody": name,
+             "wheelSRs": [f"{name}/WheelBack", f"{name}/WheelFront"],
+             "wheelSprites": ["sprites/cars/wheel_1.svg", "sprites/cars/wheel_2.svg", "sprites/cars/wheel_3.svg"],
+             "turbo": f"{name}/Turbo",
+             "armors": [f"{name}/Armor{k + 1}" for k in range(3)],
+             "gun": f"{name}/Gun",
+             "wheelParticles": [f"{name}/WheelBack/Dust", f"{name}/WheelFront/Dust"],
+             "engineSound": f"{name}/EngineSound",
+             "turboSound": f"{name}/TurboSound"},
+        ],
+        "children": [
+            wheel("WheelBack", bx),
+            wheel("WheelFront", fx),
+            {"name": "Turbo", "active": False, "position": [-hw - 0.2, -hh * 0.2],
+             "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/turbo.svg", "flipX": True,
+                             "sortingOrder": 1}],
+             "children": [{"name": "Flame", "position": [-0.45, 0], "rotation": 90,
+                           "components": [{"type": "ParticleSystem", "emission": {"rateOverTime": 60},
+                                           "startLifetime": 0.25, "startSpeed": 5, "startSize": 0.2,
+                                           "playOnAwake": False, "maxParticles": 40}]}]},
+            *armors,
+            {"name": "Gun", "active": False, "layer": 19, "position": [0.1, hh + 0.15],
+             "components": [
+                 {"type": "SpriteRenderer", "sprite": "sprites/cars/gun.svg", "sortingOrder": 1},
+                 {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 3], "offset": [4.5, 0]},
+                 {"type": "Gun", "gunTrigger": f"{name}/Gun", "muzzleFlash": f"{name}/Gun/MuzzleFlash",
+                  "muzzleFlashAdditive": f"{name}/Gun/MuzzleGlow"}],
+             "children": [
+                 {"name": "MuzzleFlash", "position": [0.85, 0.05],
+                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/effects/muzzle_flash.svg",
+                                  "color": [1, 1, 1, 0], "sortingOrder": 5}]},
+                 {"name": "MuzzleGlow", "position": [0.85, 0.05],
+                  "components": [{"type": "SpriteRenderer", "sprite": "sprites/effects/muzzle_glow.svg",
+                                  "color": [1, 1, 1, 0], "sortingOrder": 6}]}]},
+            {"name": "EngineSound", "components": [{"type": "AudioSource", "clip": "audio/engine.wav", "loop": True,
+                                                     "volume": 0}]},
+            {"name": "TurboSound", "components": [{"type": "AudioSource", "clip": "audio/turbo.wav", "loop": True,
+                                                    "volume": 0}]},
+        ],
+    }
+
+
+def crate_prefab(i):
+    size = [0.9, 0.9, 1.0, 1.0, 1.1, 1.1, 1.0, 1.1, 1.2, 1.2, 1.3, 1.4][i]
+    return {"name": f"Crate{i}", "layer": 11, "scale": [size, size],
+            "components": [
+                {"type": "Rigidbody2D", "mass": 4},
+                {"type": "BoxCollider2D", "size": [1, 1], "friction": 0.6},
+                {"type": "SpriteRenderer", "sprite": f"sprites/crates/crate_{i}.svg", "sortingOrder": 1}]}
+
+
+def plank_prefab(i):
+    length = [2, 3, 4][i]
+    return {"name": f"Plank{i}", "layer": 11,
+            "components": [
+                {"type": "Rigidbody2D", "mass": 2 + i},
+                {"type": "BoxCollider2D", "size": [length, 0.24], "friction": 0.6},
+                {"type": "SpriteRenderer", "sprite": f"sprites/crates/plank_{i}.svg", "sortingOrder": 1}]}
+
+
+def section_scene(stage, section):
+    length = SECTION_LENGTHS[stage - 1][section - 1]
+    chains, pits, height = terrain(stage, section, length)
+    ground = []
+    for k, c in enumerate(chains):
+        ground.append({"name": f"Ground{k}", "layer": 9,
+                       "components": [{"type": "EdgeCollider2D", "points": [[r2(x), r2(y)] for x, y in c],
+                                       "friction": 0.8}]})
+    for k, (a, b, y) in enumerate(pits):
+        ground.append({"name": f"Pit{k}", "layer": 9,
+                       "components": [{"type": "EdgeCollider2D",
+                                       "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]}]})
+    finish_y = height.get(float(length), 0.0)
+    prefabs = {f"car{i}": f"prefabs/car_{i}.json" for i in range(4)}
+    prefabs.update({f"crate{i}": f"prefabs/crate_{i}.json" for i in range(12)})
+    prefabs.update({f"plank{i}": f"prefabs/plank_{i}.json" for i in range(3)})
+    tiles = [{"name": f"Tile{k}", "position": [(k - 1) * 34.816, 0, 0], "scale": [1.7, 1.7],
+              "components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg",
+                              "sortingOrder": -10}]} for k in range(3)]
+    pools = [{"name": f"CratePool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"crate{i}"},
+                                                      "pooledAmount": 6, "canGrow": True}]} for i in range(12)]
+    pools += [{"name": f"PlankPool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"plank{i}"},
+                                                       "pooledAmount": 6, "canGrow": True}]} for i in range(3)]
+    return {
+        "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py.",
+        "prefabs": prefabs,
+        "objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+             "components": [
+                 {"type": "Camera", "orthographicSize": 7, "backgroundColor": "#9fd3f0"},
+                 {"type": "CameraFollow", "enabled": False, "gameCamera": "Main Camera", "smoothSpeed": 0.12,
+                  "cameraOffset": [7, 2.5, -10], "cameraZoomSpeed": 1.0, "leftWall": "Level/LeftWall",
+                  "leftWallOffset": [-12.8, 0, 10]},
+                 {"type": "CameraShake", "mainCamera": "Main Camera"}]},
+            {"name": "Level", "children": [
+                {"name": "Start", "position": [0, 1.2]},
+                {"name": "Finish", "layer": 26, "position": [length, finish_y],
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 60]},
+                                {"type": "Finish"}],
+                 "children": [{"name": "Flag", "position": [0, 1],
+                               "components": [{"type": "SpriteRenderer", "sprite": "sprites/level/finish_flag.svg"}]}]},
+                {"name": "LeftWall", "layer": 24, "position": [-12.8, 0],
+                 "components": [{"type": "BoxCollider2D", "size": [1, 200]}],
+                 "children": [{"name": "Collector", "layer": 25, "position": [-2, 0],
+                               "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 200]},
+                                              {"type": "ObjectCollector"}]}]},
+                {"name": "Terrain", "children": ground},
+            ]},
+            {"name": "Background", "components": [
+                {"type": "Parallax", "enabled": False, "layers": [f"Background/Tile{k}" for k in range(3)],
+                 "cameraTransform": "Main Camera", "parallaxOffset": [0, -1.5, 10], "parallaxSpeed": [0.85, 0.9, 0],
+                 "parallaxCameraOffset": 12}],
+             "children": tiles},
+            {"name": "Pools", "components": [
+                {"type": "LevelObjectPooler",
+                 "crateSprites": [f"sprites/crates/crate_{i}.svg" for i in range(12)],
+                 "crateOPs": [f"Pools/CratePool{i}" for i in range(12)],
+                 "woodPlankOPs": [f"Pools/PlankPool{i}" for i in range(3)],
+                 "level1CrateNumbers": [0, 1, 2], "level2CrateNumbers": [3, 4, 5],
+                 "level3CrateNumbers": [6, 7, 8], "level4CrateNumbers": [9, 10, 11]}],
+             "children": pools},
+            {"name": "HUD", "components": [{"type": "LevelUIController"}, {"type": "LevelMusicController"}, {"type": "KeyboardCarControls"},
+                                           {"type": "LevelTextController"}]},
+            {"name": "Run", "components": [
+                {"type": "CarLoader", "car1": {"prefab": "car0"}, "car2": {"prefab": "car1"},
+                 "car3": {"prefab": "car2"}, "car4": {"prefab": "car3"}},
+                {"type": "LevelController", "camerafollow": "Main Camera", "levelUIController": "HUD",
+                 "levelMusicController": "HUD", "parallax": "Background", "levelTextController": "HUD",
+                 "startPosition": "Level/Start", "finishPosition": "Level/Finish"}]},
+        ],
+    }
+
+
+def dump(obj, rel):
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def main(argv):
+    for i in range(4):
+        dump(car_prefab(i), f"prefabs/car_{i}.json")
+    for i in range(12):
+        dump(crate_prefab(i), f"prefabs/crate_{i}.json")
+    for i in range(3):
+        dump(plank_prefab(i), f"prefabs/plank_{i}.json")
+    for stage in range(1, 5):
+        for section in range(1, 4):
+            dump(section_scene(stage, section), f"scenes/lvl_{stage}_{section}.json")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

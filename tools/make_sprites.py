@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Writes the game's simple vector sprites into resources/sprites/.
+
+The sprites are plain SVG a designer can open and refine; this script only makes the first
+set (cars, wheels, parts, crates, planks, background tiles). Sizes are in pixels at 100 pixels
+per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
+"""
+import math
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "sprites")
+
+
+def write(rel, w, h, body):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
+        f.write(body)
+        f.write("</svg>\n")
+
+
+CARS = [
+    # name, width, height, colour, roof colour
+    ("car_0", 220, 90, "#d8412f", "#f2e6c9"),
+    ("car_1", 250, 95, "#2f6fd8", "#cfe0f5"),
+    ("car_2", 270, 85, "#f2b705", "#3a3a3a"),
+    ("car_3", 290, 100, "#3f8f3a", "#d9d9d9"),
+]
+
+
+def car(name, w, h, colour, roof):
+    body = (
+        f'<path d="M6 {h*0.55} Q6 {h*0.35} {w*0.12} {h*0.33} L{w*0.3} {h*0.3} '
+        f'Q{w*0.38} {h*0.02} {w*0.55} {h*0.04} L{w*0.7} {h*0.06} Q{w*0.8} {h*0.1} {w*0.84} {h*0.32} '
+        f'L{w-8} {h*0.38} Q{w-2} {h*0.45} {w-4} {h*0.75} L{w-10} {h-6} L10 {h-6} Q4 {h*0.8} 6 {h*0.55} Z" '
+        f'fill="{colour}" stroke="#1b1b1b" stroke-width="4"/>\n'
+        f'<path d="M{w*0.36} {h*0.3} Q{w*0.42} {h*0.1} {w*0.55} {h*0.11} L{w*0.68} {h*0.13} '
+        f'Q{w*0.75} {h*0.17} {w*0.77} {h*0.32} Z" fill="{roof}" stroke="#1b1b1b" stroke-width="3"/>\n'
+        f'<rect x="{w*0.05}" y="{h*0.55}" width="{w*0.9}" height="{h*0.08}" fill="#1b1b1b" opacity="0.35"/>\n'
+    )
+    write(f"cars/{name}.svg", w, h, body)
+
+
+def wheel(rel, d, rim, spokes):
+    r = d / 2
+    parts = [f'<circle cx="{r}" cy="{r}" r="{r-3}" fill="#1e1e1e" stroke="#000" stroke-width="4"/>',
+             f'<circle cx="{r}" cy="{r}" r="{r*0.55}" fill="{rim}" stroke="#222" stroke-width="3"/>']
+    for i in range(spokes):
+        a = 2 * math.pi * i / spokes
+        parts.append(f'<line x1="{r}" y1="{r}" x2="{r + r*0.5*math.cos(a):.1f}" y2="{r + r*0.5*math.sin(a):.1f}" '
+                     f'stroke="#222" stroke-width="5"/>')
+    parts.append(f'<circle cx="{r}" cy="{r}" r="{r*0.12}" fill="#444"/>')
+    write(rel, d, d, "\n".join(parts) + "\n")
+
+
+def main():
+    for c in CARS:
+        car(*c)
+    for i, (rim, spokes) in enumerate([("#9a9a9a", 3), ("#c0c0c0", 5), ("#e0b030", 6), ("#e04040", 8)]):
+        wheel(f"cars/wheel_{i}.svg", 80, rim, spokes)
+    write("cars/armor.svg", 120, 30,
+          '<rect x="2" y="2" width="116" height="26" rx="5" fill="#6d6d6d" stroke="#222" stroke-width="4"/>\n'
+          + "".join(f'<circle cx="{12 + k*24}" cy="15" r="4" fill="#b0b0b0"/>' for k in range(5)) + "\n")
+    write("cars/turbo.svg", 90, 40,
+          '<rect x="2" y="6" width="70" height="28" rx="8" fill="#8a8f99" stroke="#222" stroke-width="4"/>\n'
+          '<path d="M72 10 L88 4 L88 36 L72 30 Z" fill="#50555e" stroke="#222" stroke-width="3"/>\n')
+    write("cars/gun.svg", 110, 40,
+          '<rect x="2" y="14" width="40" height="22" rx="4" fill="#3d4a3a" stroke="#111" stroke-width="4"/>\n'
+          '<rect x="40" y="18" width="66" height="10" fill="#2c2c2c" stroke="#111" stroke-width="3"/>\n')
+    write("effects/muzzle_flash.svg", 80, 50,
+          '<path d="M0 25 L40 5 L32 20 L80 25 L32 30 L40 45 Z" fill="#ffd35a"/>\n')
+    write("effects/muzzle_glow.svg", 100, 100,
+          '<defs><radialGradient id="g"><stop offset="0" stop-color="#fff2b0"/>'
+          '<stop offset="1" stop-color="#ff9a00" stop-opacity="0"/></radialGradient></defs>\n'
+          '<circle cx="50" cy="50" r="50" fill="url(#g)"/>\n')
+    write("effects/dust.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#b49a78" opacity="0.8"/>\n')
+    write("effects/flame.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#ff7a1a" opacity="0.9"/>\n')
+    crate_colours = ["#b07a3c", "#a0682e", "#c08a4c", "#8c5a2a", "#7a4e24", "#9c6b38",
+                     "#6e6e6e", "#5c5c5c", "#808080", "#3f5f8f", "#35507a", "#4a6ea5"]
+    for i, col in enumerate(crate_colours):
+        write(f"crates/crate_{i}.svg", 100, 100,
+              f'<rect x="3" y="3" width="94" height="94" fill="{col}" stroke="#2a1a0a" stroke-width="6"/>\n'
+              f'<path d="M3 3 L97 97 M97 3 L3 97" stroke="#2a1a0a" stroke-width="6"/>\n'
+              f'<rect x="14" y="14" width="72" height="72" fill="none" stroke="#2a1a0a" stroke-width="3"/>\n')
+    for i, length in enumerate([200, 300, 400]):
+        write(f"crates/plank_{i}.svg", length, 24,
+              f'<rect x="2" y="2" width="{length-4}" height="20" rx="3" fill="#b3834d" stroke="#4a2e12" stroke-width="4"/>\n')
+    # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
+    for stage, (sky, far, near) in enumerate([("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
+                                              ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")], 1):
+        w, h = 2048, 1024
+
+        def ridge(base, amp, waves, phase):
+            pts = []
+            for x in range(0, w + 1, 32):
+                y = base + amp * math.sin(2 * math.pi * waves * x / w + phase) + amp * 0.4 * math.sin(
+                    2 * math.pi * (waves * 3) * x / w + phase * 2)
+                pts.append(f"{x},{y:.1f}")
+            return f'M0 {h} L' + " L".join(pts) + f' L{w} {h} Z'
+
+        body = (f'<rect width="{w}" height="{h}" fill="{sky}"/>\n'
+                f'<path d="{ridge(560, 90, 2, 0.4)}" fill="{far}"/>\n'
+                f'<path d="{ridge(760, 70, 3, 1.3)}" fill="{near}"/>\n')
+        write(f"background/stage_{stage}.svg", w, h, body)
+    write("level/finish_flag.svg", 60, 200,
+          '<rect x="4" y="0" width="8" height="200" fill="#333"/>\n'
+          + "".join(f'<rect x="{12 + (k % 4) * 12}" y="{(k // 4) * 12}" width="12" height="12" '
+                    f'fill="{"#111" if (k + k // 4) % 2 else "#fff"}"/>' for k in range(24)) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
