@@ -315,7 +315,7 @@ def section_scene(stage, section):
                  "cameraTransform": "Main Camera", "parallaxOffset": [0, -1.5, 10], "parallaxSpeed": [0.85, 0.9, 0],
                  "parallaxCameraOffset": 12}],
              "children": tiles},
-            {"name": "Pools", "components": [
+            {"name": "Pools", "position": [0, -100], "components": [
                 {"type": "LevelObjectPooler",
                  "crateSprites": [f"sprites/crates/crate_{i}.svg" for i in range(12)],
                  "crateOPs": [f"Pools/CratePool{i}" for i in range(12)],

@@ -98,9 +98,8 @@ private:
 };
 
 // Static ground green, moving bodies orange, kinematic ones blue, sleeping ones dimmer,
-// triggers yellow, and anything switched off grey.
+// triggers yellow.
 b2Color ColourOf(const b2Body* body, const b2Fixture* f) {
-    if (!body->IsEnabled()) return {0.45f, 0.45f, 0.45f};
     if (f->IsSensor()) return {0.95f, 0.85f, 0.2f};
     switch (body->GetType()) {
         case b2_staticBody: return {0.4f, 0.85f, 0.4f};
@@ -146,6 +145,8 @@ void DrawPhysicsShapes(Engine& engine, const Camera& camera, SDL_Renderer* rende
         if (!w) continue;
         b2World& world = w->world();
         for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            // Hidden objects (pooled copies waiting for use) are not part of the view.
+            if (!b->IsEnabled()) continue;
             const b2Transform& xf = b->GetTransform();
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) DrawFixture(draw, f, xf, ColourOf(b, f));
         }

@@ -65,6 +65,27 @@ TEST_F(LayerFile, ListedPairsAreIgnoredBothWaysAndNamesAreKnown) {
     EXPECT_EQ(Physics2D::NameToLayer("Nope"), -1);
 }
 
+TEST_F(LayerFile, ALayerThatCollidesOnlyWithListedLayersMeetsNothingElse) {
+    EXPECT_TRUE(Physics2D::LoadSettings(Write(R"({"collidesOnlyWith": {"19": [17], "24": [8, 24]}})")));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 17));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(17, 19));
+    for (int other : {0, 5, 8, 9, 19, 25, 31}) {
+        EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, other)) << other;
+        EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(other, 19)) << other;
+    }
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(24, 8));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(24, 24));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(24, 11));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 11)) << "pairs of unlisted layers are untouched";
+    for (const char* bad : {R"({"collidesOnlyWith": [19]})", R"({"collidesOnlyWith": {"40": [1]}})",
+                            R"({"collidesOnlyWith": {"19": 17}})", R"({"collidesOnlyWith": {"19": [32]}})"}) {
+        Log::ClearCaptured();
+        EXPECT_FALSE(Physics2D::LoadSettings(Write(bad))) << bad;
+        EXPECT_TRUE(Logged("collidesOnlyWith")) << bad;
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 9)) << bad;
+    }
+}
+
 TEST_F(LayerFile, MissingOrMalformedFileIsLoggedAndEveryPairCollides) {
     struct Case {
         std::string text;
@@ -105,6 +126,11 @@ TEST_F(LayerFile, TheGamesFileLoadsCleanly) {
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 17));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(21, 17));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(24, 11)) << "the wall holds back the car alone";
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(24, 8));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(25, 11)) << "the collector takes movable objects";
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(25, 8));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(26, 17)) << "only the car reaches the finish";
 }
 
 TEST_F(Contacts, TriggerReportsOnceToBothSidesAndDoesNotStopTheBody) {

@@ -1,0 +1,34 @@
+// How much faster than real time a whole section plays headless.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SimulateCommand.h"
+
+namespace {
+
+void SimulateSection(benchmark::State& state, const char* scene, const char* car) {
+    double simulated = 0, wall = 0;
+    std::string outcome;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunSimulateCommand({scene, "--autopilot", "--car", car, "--levels", "8,3,3,10,8,3,6,6"}, out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        auto j = nlohmann::json::parse(out.str());
+        simulated += j["simulatedSeconds"].get<double>();
+        wall += j["wallSeconds"].get<double>();
+        outcome = j["outcome"].get<std::string>();
+    }
+    state.counters["realtimeFactor"] = wall > 0 ? simulated / wall : 0;
+    state.counters["simulatedSeconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.SetLabel(outcome);
+}
+
+BENCHMARK_CAPTURE(SimulateSection, lvl_3_3_car2_full, "lvl_3_3", "2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_1_1_car0_full, "lvl_1_1", "0")->Unit(benchmark::kMillisecond);
+
+}  // namespace
