@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -138,8 +137,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "hillwreck simulate: " << e << "\n" << kUsage;
         return 2;
     }
-    std::smatch m;
-    if (!std::regex_match(o.scene, m, std::regex("lvl_([1-4])_([1-3])"))) {
+    // A level section's scene: lvl_ + stage 1..4 + _ + section 1..3.
+    const std::string& sc = o.scene;
+    bool isSection = sc.size() == 7 && sc.compare(0, 4, "lvl_") == 0 && sc[4] >= '1' && sc[4] <= '4' && sc[5] == '_' &&
+                     sc[6] >= '1' && sc[6] <= '3';
+    if (!isSection) {
         err << "hillwreck simulate: '" << o.scene << "' is not a level section (lvl_1_1 to lvl_4_3)\n";
         return 2;
     }
@@ -163,8 +165,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     hw::Engine engine;
     // As the menu and the play button would leave things.
     GameController::RunBootstrap();
-    GameData::SetActualLevelId(std::stoi(m[1]));
-    GameData::SetActualSectionId(std::stoi(m[2]));
+    GameData::SetActualLevelId(sc[4] - '0');
+    GameData::SetActualSectionId(sc[6] - '0');
     if (o.car) GameData::SetActualCarIndex(*o.car);
     if (o.levels) GameData::SetUpgradeLevels(GameData::actualCarIndex, *o.levels);
 

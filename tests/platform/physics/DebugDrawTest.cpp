@@ -50,7 +50,7 @@ protected:
     Camera* camera_ = nullptr;
 };
 
-TEST_F(DebugDraw, GroundBodiesTriggersAndDisabledBodiesGetTheirOwnColours) {
+TEST_F(DebugDraw, GroundBodiesAndTriggersGetTheirOwnColoursAndHiddenObjectsAreLeftOut) {
     Ground({{-8, -2}, {8, -2}});
     Rigidbody2D* box = Box("Box", {-3, 0});
     auto* zone = Make("Zone");
@@ -65,11 +65,10 @@ TEST_F(DebugDraw, GroundBodiesTriggersAndDisabledBodiesGetTheirOwnColours) {
     EXPECT_NE(ground, 0u);
     EXPECT_NE(body, 0u);
     EXPECT_NE(sensor, 0u);
-    EXPECT_NE(disabled, 0u);
+    EXPECT_EQ(disabled, 0u) << "an inactive object's body is not drawn";
     EXPECT_NE(ground, body);
     EXPECT_NE(body, sensor);
-    EXPECT_NE(sensor, disabled);
-    EXPECT_NE(ground, disabled);
+    EXPECT_NE(ground, sensor);
     EXPECT_EQ(At({-1, 1.5f}), 0u) << "nothing is drawn where there is nothing";
     (void)box;
 }
