@@ -59,6 +59,7 @@ TEST_F(DebugDraw, GroundBodiesAndTriggersGetTheirOwnColoursAndHiddenObjectsAreLe
     trigger->isTrigger = true;
     Rigidbody2D* off = Box("Off", {0, 3});
     off->gameObject()->SetActive(false);
+    engine().RunFrame();  // the trigger flag set after the collider was made reaches Box2D in the step
 
     DrawPhysicsShapes(engine(), *camera_, renderer_);
     Uint32 ground = At({0, -2}), body = At({-3.5f, 0}), sensor = At({2.5f, 0}), disabled = At({-0.5f, 3});
