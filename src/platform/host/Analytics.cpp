@@ -18,7 +18,7 @@ std::shared_ptr<AnalyticsSink>& Slot() {
 
 void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (auto& [k, v] : event.params) std::visit([&](auto& x) { params[k] = x; }, v);
+    for (auto& param : event.params) std::visit([&](auto& x) { params[param.first] = x; }, param.second);
     nlohmann::ordered_json line = {{"time", std::time(nullptr)}, {"event", event.name}, {"params", params}};
     std::ofstream out(file_, std::ios::app);
     if (!out) {
