@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/host/Analytics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
@@ -38,6 +39,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hw::PrefsStore::Close();
+        hw::Analytics::SetSink(nullptr);
         hw::Paths::SetDataDir(dataDir_.path());
         hw::ClassState::ResetAll();
         hw::Log::Capture(true);

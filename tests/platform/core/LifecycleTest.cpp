@@ -170,6 +170,24 @@ TEST_F(Lifecycle, TransformsComposeThroughTheHierarchy) {
     EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-5);
 }
 
+TEST_F(Lifecycle, FocusChangesReachEveryActiveComponentOnce) {
+    struct Focus : hw::Component {
+        std::vector<bool> seen;
+        void OnApplicationFocus(bool has) override { seen.push_back(has); }
+    };
+    auto* a = Make("A")->AddComponent<Focus>();
+    auto* off = Make("Off");
+    auto* b = off->AddComponent<Focus>();
+    off->SetActive(false);
+    engine().PostFocusChange(false);
+    engine().PostFocusChange(false);  // the same state again is no change
+    engine().RunFrame();
+    engine().PostFocusChange(true);
+    engine().RunFrame();
+    EXPECT_EQ(a->seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(b->seen.empty()) << "an inactive object hears nothing";
+}
+
 TEST_F(Lifecycle, ObjectsKeptOnLoadSurviveASingleSceneLoad) {
     auto* keep = Make("Keep");
     keep->AddComponent<Life>();
