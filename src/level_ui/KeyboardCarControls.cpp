@@ -1,5 +1,7 @@
 #include "level_ui/KeyboardCarControls.h"
 
+#include <initializer_list>
+
 #include "level/LevelController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -12,23 +14,32 @@ void KeyboardCarControls::Update() {
     CarController* car = run ? run->carController : nullptr;
     if (!car) return;
     const hw::Input& in = hw::Engine::Current().input();
-    auto down = [&](hw::Key a, hw::Key b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
-    auto up = [&](hw::Key a, hw::Key b) { return in.GetKeyUp(a) || in.GetKeyUp(b); };
-    auto held = [&](hw::Key a, hw::Key b) { return in.GetKey(a) || in.GetKey(b); };
-    if (down(hw::Key::Right, hw::Key::D)) car->GasDown();
-    if (up(hw::Key::Right, hw::Key::D)) car->GasUp();
-    if (down(hw::Key::Space, hw::Key::Shift)) car->TurboDown();
-    if (up(hw::Key::Space, hw::Key::Shift)) {
+    using K = hw::Key;
+    // Each control with its keys and its game controller buttons.
+    const std::initializer_list<K> gas{K::Right, K::D, K::PadA}, turbo{K::Space, K::Shift, K::PadRightShoulder, K::PadB},
+        tiltBack{K::Left, K::A, K::PadLeft}, tiltForward{K::Down, K::S, K::PadRight};
+    auto any = [&](std::initializer_list<K> keys, bool (hw::Input::*test)(K) const) {
+        for (K k : keys)
+            if ((in.*test)(k)) return true;
+        return false;
+    };
+    auto down = [&](std::initializer_list<K> k) { return any(k, &hw::Input::GetKeyDown); };
+    auto up = [&](std::initializer_list<K> k) { return any(k, &hw::Input::GetKeyUp); };
+    auto held = [&](std::initializer_list<K> k) { return any(k, &hw::Input::GetKey); };
+    if (down(gas)) car->GasDown();
+    if (up(gas) && !held(gas)) car->GasUp();
+    if (down(turbo)) car->TurboDown();
+    if (up(turbo) && !held(turbo)) {
         car->TurboUp();
         // The turbo takes the place of the gas; a gas key still held drives on.
-        if (held(hw::Key::Right, hw::Key::D)) car->GasDown();
+        if (held(gas)) car->GasDown();
     }
-    if (down(hw::Key::Left, hw::Key::A)) car->TurnLeft();
-    if (down(hw::Key::Down, hw::Key::S)) car->TurnRight();
-    if (up(hw::Key::Left, hw::Key::A) || up(hw::Key::Down, hw::Key::S)) {
-        if (held(hw::Key::Left, hw::Key::A))
+    if (down(tiltBack)) car->TurnLeft();
+    if (down(tiltForward)) car->TurnRight();
+    if (up(tiltBack) || up(tiltForward)) {
+        if (held(tiltBack))
             car->TurnLeft();
-        else if (held(hw::Key::Down, hw::Key::S))
+        else if (held(tiltForward))
             car->TurnRight();
         else
             car->TurnUp();

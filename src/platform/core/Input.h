@@ -8,7 +8,10 @@ namespace hw {
 
 // Keys the game and its desktop controls use (a small, platform-neutral set).
 enum class Key : std::uint8_t {
-    Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F12, Count
+    Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F12,
+    // A game controller's buttons (the stick's and triggers' halves count as buttons).
+    PadA, PadB, PadX, PadY, PadLeft, PadRight, PadUp, PadDown, PadLeftShoulder, PadRightShoulder, PadStart, PadBack,
+    Count
 };
 
 // Keyboard and pointer state of the current frame. Events posted by the platform layer (or a

@@ -34,6 +34,23 @@ Key MapKey(SDL_Keycode k) {
         default: return Key::Unknown;
     }
 }
+Key MapButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+        default: return Key::Unknown;
+    }
+}
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, std::string& error) {
@@ -41,6 +58,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         error = SDL_GetError();
         return nullptr;
     }
+    // Game controllers are welcome but not needed.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
                                   engine.screenHeight(), SDL_WINDOW_RESIZABLE);
@@ -61,6 +80,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
 SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -80,6 +101,27 @@ void SdlWindow::PollEvents(Engine& engine) {
                 engine.input().PostKey(MapKey(e.key.keysym.sym), true);
                 break;
             case SDL_KEYUP: engine.input().PostKey(MapKey(e.key.keysym.sym), false); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                engine.input().PostKey(MapButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                // The left stick and the triggers act as buttons past a third of their travel.
+                auto axisKeys = [&](Key negative, Key positive) {
+                    bool neg = e.caxis.value < -11000, pos = e.caxis.value > 11000;
+                    if (neg != padAxisHeld_[int(negative)]) engine.input().PostKey(negative, neg);
+                    if (pos != padAxisHeld_[int(positive)]) engine.input().PostKey(positive, pos);
+                    padAxisHeld_[int(negative)] = neg;
+                    padAxisHeld_[int(positive)] = pos;
+                };
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axisKeys(Key::PadLeft, Key::PadRight);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axisKeys(Key::PadUp, Key::PadDown);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) axisKeys(Key::Unknown, Key::PadRightShoulder);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)

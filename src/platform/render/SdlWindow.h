@@ -1,11 +1,15 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/core/Input.h"
 
 #include "platform/render/RenderBackend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
 
 namespace hw {
 
@@ -31,6 +35,8 @@ private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::vector<_SDL_GameController*> pads_;
+    bool padAxisHeld_[int(Key::Count)] = {};
 };
 
 }  // namespace hw

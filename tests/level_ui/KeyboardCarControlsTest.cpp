@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "level/LevelController.h"
+#include "platform/core/Input.h"
+#include "vehicle/CarController.h"
+
+namespace {
+
+class DesktopControls : public hwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(engine().scenes().LoadSceneNow("lvl_1_1"));
+        car = LevelController::Instance->carController;
+        engine().RunFrame();
+    }
+    void Key(hw::Key k, bool down) {
+        engine().input().PostKey(k, down);
+        engine().RunFrame();
+    }
+    CarController* car = nullptr;
+};
+
+TEST_F(DesktopControls, KeysAndPadButtonsPressTheCarsControls) {
+    Key(hw::Key::Right, true);
+    EXPECT_FALSE(car->firstStart);
+    EXPECT_EQ(car->direction, 1);
+    Key(hw::Key::PadA, true);
+    Key(hw::Key::Right, false);
+    EXPECT_EQ(car->direction, 1) << "the pad's gas button still holds the gas";
+    Key(hw::Key::PadA, false);
+    EXPECT_EQ(car->direction, 0);
+
+    Key(hw::Key::Left, true);
+    EXPECT_EQ(car->torqueDirection, 1);
+    Key(hw::Key::S, true);
+    EXPECT_EQ(car->torqueDirection, -1);
+    Key(hw::Key::S, false);
+    EXPECT_EQ(car->torqueDirection, 1) << "the tilt key still held takes over again";
+    Key(hw::Key::Left, false);
+    EXPECT_EQ(car->torqueDirection, 0);
+
+    Key(hw::Key::D, true);
+    Key(hw::Key::Space, true);
+    EXPECT_EQ(car->direction, 0) << "the turbo takes the place of the gas";
+    Key(hw::Key::Space, false);
+    EXPECT_FALSE(car->isTurboEnabled);
+    EXPECT_EQ(car->direction, 1) << "letting the turbo go drives on with the gas still held";
+}
+
+}  // namespace
