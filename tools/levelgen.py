@@ -21,6 +21,10 @@ SECTION_LENGTHS = [[448, 691, 984], [456, 793, 1161], [515, 940, 1262], [585, 94
 
 # Terrain by stage: rolling hills, then longer climbs and jumps, then steep hills and gaps
 # bridged by ramps, then the roughest.
+# Ground colours by stage: earth and the strip on top.
+GROUND_COLOURS = {1: ("#7a5a36", "#5f9a3c"), 2: ("#9a7448", "#c9a25f"), 3: ("#5d5670", "#8a86a0"),
+                  4: ("#3e4347", "#6b7378")}
+
 STAGES = {
     1: dict(waves=[(70, 2.2), (31, 0.9), (140, 3.0)], max_slope=0.34, jumps=0, gaps=0, bumps=0.0, trend=-0.6, smooth=4),
     2: dict(waves=[(150, 6.5), (45, 1.4), (90, 2.0)], max_slope=0.42, jumps=1 / 180, gaps=0, bumps=0.0, trend=-0.9,
@@ -267,18 +271,23 @@ def section_scene(stage, section):
     chains, pits, height = terrain(stage, section, length)
     ground = []
     for k, c in enumerate(chains):
+        earth, top = GROUND_COLOURS[stage]
         ground.append({"name": f"Ground{k}", "layer": 9,
                        "components": [{"type": "EdgeCollider2D", "points": [[r2(x), r2(y)] for x, y in c],
-                                       "friction": 0.8}]})
+                                       "friction": 0.8},
+                                      {"type": "GroundRenderer", "fillColor": earth, "topColor": top,
+                                       "sortingOrder": 0}]})
     for k, (a, b, y) in enumerate(pits):
         ground.append({"name": f"Pit{k}", "layer": 9,
                        "components": [{"type": "EdgeCollider2D",
-                                       "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]}]})
+                                       "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]},
+                                      {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
+                                       "topColor": GROUND_COLOURS[stage][0], "sortingOrder": -1}]})
     finish_y = height.get(float(length), 0.0)
     prefabs = {f"car{i}": f"prefabs/car_{i}.json" for i in range(4)}
     prefabs.update({f"crate{i}": f"prefabs/crate_{i}.json" for i in range(12)})
     prefabs.update({f"plank{i}": f"prefabs/plank_{i}.json" for i in range(3)})
-    tiles = [{"name": f"Tile{k}", "position": [(k - 1) * 34.816, 0, 0], "scale": [1.7, 1.7],
+    tiles = [{"name": f"Tile{k}", "position": [(k - 1) * 40.96, 2.5, 0], "scale": [2.0, 2.0],
               "components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg",
                               "sortingOrder": -10}]} for k in range(3)]
     pools = [{"name": f"CratePool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"crate{i}"},

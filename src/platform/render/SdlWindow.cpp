@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/SpriteDraw.h"
 
 namespace hw {
 namespace {
@@ -78,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
 }
 
 SdlWindow::~SdlWindow() {
+    sprites_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
@@ -137,7 +139,11 @@ void SdlWindow::RenderFrame(Engine& engine) {
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
-    if (cam) DrawPhysicsShapes(engine, *cam, renderer_);
+    if (cam) {
+        if (!sprites_) sprites_ = std::make_unique<SpriteDraw>(renderer_);
+        sprites_->DrawWorld(engine, *cam);
+        if (debugOverlay) DrawPhysicsShapes(engine, *cam, renderer_);
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -14,7 +14,7 @@ struct _SDL_GameController;
 namespace hw {
 
 class Engine;
-class DebugDraw;
+class SpriteDraw;
 
 // The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
 class SdlWindow : public RenderBackend {
@@ -29,12 +29,14 @@ public:
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // The physics shapes over the picture (F3).
     bool debugOverlay = false;
 
 private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SpriteDraw> sprites_;
     std::vector<_SDL_GameController*> pads_;
     bool padAxisHeld_[int(Key::Count)] = {};
 };

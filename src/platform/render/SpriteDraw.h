@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL_render.h>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace hw {
+
+class Engine;
+class Camera;
+class Renderer;
+
+// Draws every visible sprite and particle emitter through a camera, back to front. Sprites are
+// SVG files rasterised once per size step at the window's scale and kept as textures.
+class SpriteDraw {
+public:
+    explicit SpriteDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SpriteDraw();
+    SpriteDraw(const SpriteDraw&) = delete;
+    SpriteDraw& operator=(const SpriteDraw&) = delete;
+
+    // Returns how many renderers it drew.
+    int DrawWorld(Engine& engine, const Camera& camera);
+
+private:
+    SDL_Texture* Texture(const std::string& file, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::map<std::pair<std::string, int>, SDL_Texture*> textures_;
+    std::vector<Renderer*> order_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace hw

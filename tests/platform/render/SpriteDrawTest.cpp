@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "EngineFixture.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GroundRenderer.h"
+#include "platform/render/SpriteDraw.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+class Drawing : public hwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, engine().screenWidth(), engine().screenHeight(), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        camera_ = Make("Camera")->AddComponent<hw::Camera>();
+        camera_->orthographicSize = 5;
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        EngineTest::TearDown();
+    }
+    Uint32 At(hw::Vec2 world) {
+        hw::Vec2 s = camera_->WorldToScreen(world);
+        auto* px = static_cast<Uint32*>(surface_->pixels);
+        return px[int(s.y) * (surface_->pitch / 4) + int(s.x)] & 0xFFFFFFu;
+    }
+    hw::SpriteRenderer* Sprite(const char* file, hw::Vec2 at) {
+        auto* o = Make(file);
+        o->transform().SetPosition({at, 0});
+        auto* sr = o->AddComponent<hw::SpriteRenderer>();
+        std::string error;
+        sr->sprite = hw::LoadSprite(file, 100, error);
+        EXPECT_TRUE(sr->sprite) << error;
+        return sr;
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    hw::Camera* camera_ = nullptr;
+};
+
+TEST_F(Drawing, SpriteBoundsFollowSizeScaleRotationAndPivot) {
+    auto* sr = Sprite("sprites/crates/plank_1.svg", {2, 1});  // 300 x 24 pixels
+    hw::Bounds b;
+    ASSERT_TRUE(sr->WorldBounds(b));
+    EXPECT_NEAR(b.size.x, 3.0f, 1e-4);
+    EXPECT_NEAR(b.size.y, 0.24f, 1e-4);
+    sr->transform().SetLocalScale({2, 1, 1});
+    sr->transform().SetLocalRotation(90);
+    ASSERT_TRUE(sr->WorldBounds(b));
+    EXPECT_NEAR(b.size.x, 0.24f, 1e-3);
+    EXPECT_NEAR(b.size.y, 6.0f, 1e-3);
+    EXPECT_NEAR(b.center.x, 2, 1e-4);
+    sr->sprite = nullptr;
+    EXPECT_FALSE(sr->WorldBounds(b)) << "nothing is drawn without a picture";
+    std::string error;
+    EXPECT_FALSE(hw::LoadSprite("sprites/no-such.svg", 100, error));
+    EXPECT_NE(error.find("no-such.svg"), std::string::npos);
+}
+
+TEST_F(Drawing, VisibleSpritesAndGroundAreDrawnBackToFront) {
+    auto* ground = Make("Ground");
+    auto* edge = ground->AddComponent<hw::EdgeCollider2D>();
+    edge->points = {{-10, -3}, {10, -3}};
+    auto* earth = ground->AddComponent<hw::GroundRenderer>();
+    earth->fillColor = {0, 0, 1, 1};
+    earth->topColor = {0, 1, 0, 1};
+    earth->depth = 5;
+    ground->SetActive(false);  // the ground line is read when the renderer wakes
+    ground->SetActive(true);
+    auto* front = Sprite("sprites/crates/crate_0.svg", {0, 0});
+    front->sortingOrder = 2;
+    auto* back = Sprite("sprites/crates/crate_6.svg", {0.6f, 0});
+    back->sortingOrder = 1;
+    Sprite("sprites/crates/crate_1.svg", {40, 0});  // far out of view
+    engine().RunFrame();
+    EXPECT_TRUE(front->isVisible());
+
+    hw::SpriteDraw draw(renderer_);
+    EXPECT_EQ(draw.DrawWorld(engine(), *camera_), 3) << "two crates in view and the ground";
+    EXPECT_EQ(At({0, -4.5f}), 0x0000FFu) << "earth below the ground line";
+    EXPECT_EQ(At({0, -3.1f}), 0x00FF00u) << "grass along its top";
+    EXPECT_EQ(At({0, 3}), 0u) << "sky above it is left alone";
+    Uint32 frontColour = At({0, 0.1f});
+    EXPECT_NE(frontColour, 0u);
+    EXPECT_EQ(At({0.9f, 0.1f}), At({1.0f, 0.15f})) << "the back crate shows where the front one is not";
+    front->sortingOrder = 0;  // now behind
+    SDL_RenderClear(renderer_);
+    draw.DrawWorld(engine(), *camera_);
+    EXPECT_NE(At({0.2f, 0.1f}), frontColour) << "the other crate covers it";
+}
+
+}  // namespace
