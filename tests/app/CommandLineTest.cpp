@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "BinaryRun.h"
 #include "EngineFixture.h"
 #include "app/CommandLine.h"
 
@@ -11,22 +10,7 @@
 
 namespace {
 
-struct Run {
-    int status;
-    std::string out;
-};
-Run RunBinary(const std::string& args) {
-    std::string cmd = std::string(HILLWRECK_BINARY) + " " + args + " 2>/dev/null";
-    Run r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+hwtest::BinaryRun RunBinary(const std::string& args) { return hwtest::RunHillwreck(args); }
 
 TEST(CommandLine, ParsesTheRunOptions) {
     auto r = hw::ParseRunOptions({"--headless", "--scene", "lvl_1_1", "--frames", "30", "--dump-state", "--data-dir", "/x"});

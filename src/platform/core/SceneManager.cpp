@@ -140,6 +140,7 @@ Scene* SceneManager::CreateScene(std::string name) {
     Scene* s = scenes_.back().get();
     s->loaded_ = true;
     if (!active_) active_ = s;
+    RefreshLoaded();
     return s;
 }
 
@@ -162,16 +163,15 @@ Scene* SceneManager::dontDestroyScene() {
     if (!dontDestroy_) {
         dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
         dontDestroy_->loaded_ = true;
+        RefreshLoaded();
     }
     return dontDestroy_.get();
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() const {
-    std::vector<Scene*> out;
-    out.reserve(scenes_.size() + 1);
-    for (auto& s : scenes_) out.push_back(s.get());
-    if (dontDestroy_) out.push_back(dontDestroy_.get());
-    return out;
+void SceneManager::RefreshLoaded() {
+    loaded_.clear();
+    for (auto& s : scenes_) loaded_.push_back(s.get());
+    if (dontDestroy_) loaded_.push_back(dontDestroy_.get());
 }
 
 void SceneManager::Unload(Scene* scene) {
@@ -179,6 +179,7 @@ void SceneManager::Unload(Scene* scene) {
     if (it == scenes_.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes_.erase(it);
+    RefreshLoaded();
     if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
     owned->DestroyAllNow();
 }
@@ -191,6 +192,7 @@ void SceneManager::Activate(Pending& p) {
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
+    RefreshLoaded();
     if (p.mode == LoadSceneMode::Single || !active_) active_ = raw;
     // Every object exists before the first Awake; Starts follow in the next start phase.
     for (GameObject* root : raw->GetRootGameObjects())
@@ -251,6 +253,7 @@ void SceneManager::UnloadAll() {
         dontDestroy_->DestroyAllNow();
         dontDestroy_.reset();
     }
+    RefreshLoaded();
     active_ = nullptr;
 }
 

@@ -78,7 +78,9 @@ public:
     // Every scene goes (engine teardown).
     void UnloadAll();
 
-    std::vector<Scene*> LoadedScenes() const;
+    // The loaded scenes, the kept-on-load one last. Kept up to date, so the frame loop reads it
+    // without making a list each step.
+    const std::vector<Scene*>& LoadedScenes() const { return loaded_; }
 
 private:
     struct Pending {
@@ -103,6 +105,8 @@ private:
     Scene* active_ = nullptr;
     std::vector<Pending> pending_;
     std::optional<std::vector<std::string>> buildOrder_;
+    std::vector<Scene*> loaded_;
+    void RefreshLoaded();
     std::string lastError_;
 };
 

@@ -30,9 +30,10 @@ void Engine::RunFrame(float unscaledDt) {
     for (bool focus : focusEvents_) {
         if (focus == hadFocus_) continue;
         hadFocus_ = focus;
-        for (Scene* s : scenes_.LoadedScenes())
-            for (size_t i = 0; i < s->objects().size(); ++i) {
-                GameObject* o = s->objects()[i].get();
+        const auto& loaded = scenes_.LoadedScenes();
+        for (size_t si = 0; si < loaded.size(); ++si)
+            for (size_t i = 0; i < loaded[si]->objects().size(); ++i) {
+                GameObject* o = loaded[si]->objects()[i].get();
                 for (size_t k = 0; k < o->components().size(); ++k)
                     if (o->components()[k]->isActiveAndEnabled()) o->components()[k]->OnApplicationFocus(focus);
             }
@@ -52,10 +53,12 @@ void Engine::RunFrame(float unscaledDt) {
         Trace("fixed");
         ForEachReady(fixedList_, [](Component* c) { c->FixedUpdate(); });
         Trace("physics");
-        for (Scene* s : scenes_.LoadedScenes())
-            if (PhysicsWorld* w = s->physicsIfAny()) w->Step(clock_.fixedDeltaTime());
-        for (Scene* s : scenes_.LoadedScenes())
-            if (PhysicsWorld* w = s->physicsIfAny()) w->DeliverCallbacks();
+        // By position, as a callback may load or unload scenes.
+        const auto& loaded = scenes_.LoadedScenes();
+        for (size_t i = 0; i < loaded.size(); ++i)
+            if (PhysicsWorld* w = loaded[i]->physicsIfAny()) w->Step(clock_.fixedDeltaTime());
+        for (size_t i = 0; i < loaded.size(); ++i)
+            if (PhysicsWorld* w = loaded[i]->physicsIfAny()) w->DeliverCallbacks();
     }
     clock_.EndFixedSteps();
 

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hwtest {
+
+// What a run of the built game binary printed, and how it ended.
+struct BinaryRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs `hillwreck ARGS` (the words are passed to the shell as they stand).
+inline BinaryRun RunHillwreck(const std::string& args) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hillwreck-stderr-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    std::string cmd = std::string(HILLWRECK_BINARY) + " " + args + " 2>" + pattern;
+    BinaryRun r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::ifstream in(pattern);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove(pattern, ec);
+    return r;
+}
+
+}  // namespace hwtest

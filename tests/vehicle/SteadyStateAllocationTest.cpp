@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform/physics/AllocationCounter.h"
+#include "vehicle/CameraFollow.h"
+#include "vehicle/Parallax.h"
+#include "vehicle/SectionTestSupport.h"
+
+namespace {
+
+class SteadyDriving : public hwtest::SectionTest {};
+
+// Counts allocations by frame phase. The phases that hold the car's physics step (fixed), the
+// world's step and its contacts (physics), the parallax (update), the camera (late) and the
+// car's routines (routines, endofframe) must allocate nothing while the car drives on.
+TEST_F(SteadyDriving, TheCarsStepTheCameraAndTheParallaxAllocateNothing) {
+    if (!hwtest::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
+    LoadSection(1, 1);
+    car().GasDown();
+    Seconds(4);  // up to speed, every routine and emitter under way
+    ASSERT_GT(car().speed(), 10.0f);
+
+    static constexpr std::array<const char*, 6> kWatched{"fixed", "physics", "update", "routines", "late", "endofframe"};
+    std::array<std::size_t, kWatched.size()> counts{};
+    const char* current = nullptr;
+    std::size_t mark = 0;
+    hwtest::AllocationCounter counter;
+    engine().SetPhaseTrace([&](const char* phase) {
+        std::size_t now = counter.count();
+        for (std::size_t i = 0; current && i < kWatched.size(); ++i)
+            if (std::strcmp(current, kWatched[i]) == 0) counts[i] += now - mark;
+        current = phase;
+        mark = counter.count();
+    });
+
+    float carFrom = car().transform().position().x;
+    float cameraFrom = run().camerafollow->gameCamera->transform().position().x;
+    float backgroundFrom = run().parallax->transform().position().x;
+    int zoomChanges = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        bool zoomedOut = run().camerafollow->isZoomedOut;
+        Frames(1);
+        // A new zoom makes its tween; that is an event, not steady driving.
+        zoomChanges += zoomedOut != run().camerafollow->isZoomedOut;
+    }
+    engine().SetPhaseTrace(nullptr);
+    current = nullptr;
+
+    ASSERT_EQ(zoomChanges, 0) << "the factory car holds its zoom at its steady top speed";
+    for (std::size_t i = 0; i < kWatched.size(); ++i) EXPECT_EQ(counts[i], 0u) << kWatched[i];
+    EXPECT_FALSE(LevelController::isGameover);
+    EXPECT_GT(car().transform().position().x - carFrom, 20.0f);
+    EXPECT_GT(run().camerafollow->gameCamera->transform().position().x - cameraFrom, 20.0f);
+    EXPECT_GT(run().parallax->transform().position().x - backgroundFrom, 15.0f);
+}
+
+}  // namespace
