@@ -71,12 +71,16 @@ void LoadSceneFileThousandObjects(benchmark::State& state) {
         std::ofstream(dir / "scenes" / "thousand.json") << ThousandObjects().dump();
         std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": ["thousand"]})";
     }
+    const std::filesystem::path gameResources = hw::Paths::ResourceDir();
     hw::Paths::SetResourceDir(dir);
-    hw::Engine engine;
-    for (auto _ : state) {
-        if (!engine.scenes().LoadSceneNow("thousand")) state.SkipWithError("the scene did not load");
+    {
+        hw::Engine engine;
+        for (auto _ : state) {
+            if (!engine.scenes().LoadSceneNow("thousand")) state.SkipWithError("the scene did not load");
+        }
     }
     state.SetLabel("1000 objects, 3000 components");
+    hw::Paths::SetResourceDir(gameResources);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(LoadSceneFileThousandObjects)->Unit(benchmark::kMillisecond);

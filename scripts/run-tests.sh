@@ -33,5 +33,10 @@ for src in fuzz/*.cpp; do
 done
 
 echo "== Benchmarks (smoke run)"
-./build/hillwreck_bench --benchmark_min_time=0.05 2>&1 | tail -n +4
+bench_out=$(./build/hillwreck_bench --benchmark_min_time=0.05 2>&1)
+echo "$bench_out" | tail -n +4
+if echo "$bench_out" | grep -q "ERROR OCCURRED"; then
+  echo "A benchmark failed." >&2
+  exit 1
+fi
 echo "All tests passed."
