@@ -108,6 +108,11 @@ def main():
           '<rect x="4" y="0" width="8" height="200" fill="#333"/>\n'
           + "".join(f'<rect x="{12 + (k % 4) * 12}" y="{(k // 4) * 12}" width="12" height="12" '
                     f'fill="{"#111" if (k + k // 4) % 2 else "#fff"}"/>' for k in range(24)) + "\n")
+    write("menu/title.svg", 1000, 260,
+          '<text x="500" y="150" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-weight="bold" '
+          'font-size="120" fill="#f2b705" stroke="#1b1b1b" stroke-width="6">HILLWRECK</text>\n'
+          '<text x="500" y="235" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-size="44" '
+          'fill="#f2e6c9">Enter or A to drive \u00b7 Esc to quit</text>\n')
     return 0
 
 

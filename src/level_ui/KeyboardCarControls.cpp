@@ -14,6 +14,12 @@ void KeyboardCarControls::Update() {
     CarController* car = run ? run->carController : nullptr;
     if (!car) return;
     const hw::Input& in = hw::Engine::Current().input();
+    // Once the run is over, Enter (or a controller's A or Start) goes back to the menu.
+    if (LevelController::isGameover) {
+        if (in.GetKeyDown(hw::Key::Return) || in.GetKeyDown(hw::Key::PadA) || in.GetKeyDown(hw::Key::PadStart))
+            hw::Engine::Current().scenes().LoadScene("menu");
+        return;
+    }
     using K = hw::Key;
     // Each control with its keys and its game controller buttons.
     const std::initializer_list<K> gas{K::Right, K::D, K::PadA}, turbo{K::Space, K::Shift, K::PadRightShoulder, K::PadB},
