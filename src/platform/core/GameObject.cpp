@@ -95,20 +95,22 @@ bool PathMatches(const GameObject* o, std::string_view path) {
     return true;
 }
 
-template <class Fn>
-void ForEachLiveObject(Fn&& fn) {
+}  // namespace
+
+void GameObject::ForEachLive(const std::function<bool(GameObject*)>& fn) {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return;
-    for (Scene* s : e->scenes().LoadedScenes())
-        for (auto& o : s->objects())
-            if (o->activeInHierarchy() && !o->isPendingDestroy())
-                if (fn(o.get())) return;
+    const auto& loaded = e->scenes().LoadedScenes();
+    for (size_t si = 0; si < loaded.size(); ++si)
+        for (size_t i = 0; i < loaded[si]->objects().size(); ++i) {
+            GameObject* o = loaded[si]->objects()[i].get();
+            if (o->activeInHierarchy() && !o->isPendingDestroy() && fn(o)) return;
+        }
 }
-}  // namespace
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     GameObject* found = nullptr;
-    ForEachLiveObject([&](GameObject* o) {
+    ForEachLive([&](GameObject* o) {
         if (PathMatches(o, nameOrPath)) found = o;
         return found != nullptr;
     });
@@ -117,7 +119,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
-    ForEachLiveObject([&](GameObject* o) {
+    ForEachLive([&](GameObject* o) {
         if (o->tag_ == tag) found = o;
         return found != nullptr;
     });
@@ -126,7 +128,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    ForEachLiveObject([&](GameObject* o) {
+    ForEachLive([&](GameObject* o) {
         if (o->tag_ == tag) out.push_back(o);
         return false;
     });

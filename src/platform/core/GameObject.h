@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,32 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // The first active, enabled component of a type on any live object; and all of them.
+    template <class T>
+    static T* FindObjectOfType() {
+        T* found = nullptr;
+        ForEachLive([&](GameObject* o) {
+            for (auto& c : o->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) {
+                    found = t;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        ForEachLive([&](GameObject* o) {
+            for (auto& c : o->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isActiveAndEnabled()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+    // Calls fn for every active object of every loaded scene in creation order until it returns true.
+    static void ForEachLive(const std::function<bool(GameObject*)>& fn);
 
 private:
     friend class Transform;

@@ -145,7 +145,11 @@ TEST_F(Lifecycle, LookupsByNameTagTypeAndChildren) {
     EXPECT_EQ(a->GetComponentInChildren<Life>(), c->GetComponent<Life>());
     EXPECT_EQ(c->GetComponentInParent<Life>(), c->GetComponent<Life>());
     EXPECT_EQ(a->transform().Find("Car/Wheel"), &c->transform());
+    EXPECT_EQ(hw::GameObject::FindObjectOfType<Life>(), c->GetComponent<Life>());
+    Make("Other")->AddComponent<Life>()->SetEnabled(false);
+    EXPECT_EQ(hw::GameObject::FindObjectsOfType<Life>().size(), 1u) << "a disabled component is not found";
     b->SetActive(false);
+    EXPECT_EQ(hw::GameObject::FindObjectOfType<Life>(), nullptr);
     EXPECT_EQ(hw::GameObject::Find("Wheel"), nullptr) << "lookups by name see only active objects";
     EXPECT_EQ(a->GetComponentInChildren<Life>(), nullptr);
     EXPECT_NE(a->GetComponentInChildren<Life>(true), nullptr);
