@@ -24,8 +24,7 @@ void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
         if (bullets == 0) gunTrigger->SetEnabled(false);
     }
     AnimateMuzzleFlash();
-    Zombie* zombie = other->gameObject()->GetComponent<Zombie>();
-    if (!zombie) zombie = other->gameObject()->GetComponentInParent<Zombie>();
+    Zombie* zombie = other->gameObject()->GetComponentInParent<Zombie>();
     if (!zombie) {
         hw::Log::Error("the gun's trigger was entered by '" + other->gameObject()->Path() + "', which is no zombie");
         return;

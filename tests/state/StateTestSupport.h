@@ -15,6 +15,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "TempDir.h"
 
 namespace hwtest {
 
@@ -23,9 +24,7 @@ namespace hwtest {
 class FreshDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hillwreck-state-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = tempDir_.path();
         hw::PrefsStore::Close();
         hw::Paths::SetDataDir(dir);
         hw::ClassState::ResetAll();
@@ -37,8 +36,6 @@ protected:
         hw::PrefsStore::Close();
         hw::Log::Capture(false);
         hw::Log::ClearCaptured();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     bool Logged(const std::string& line) const {
@@ -52,6 +49,7 @@ protected:
         return false;
     }
 
+    TempDir tempDir_;
     std::filesystem::path dir;
 };
 

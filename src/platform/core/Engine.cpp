@@ -263,9 +263,8 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::DestroyNow(GameObject* object) {
-    Engine& engine = *this;
     Scene* scene = object->scene();
-    if (object->activeInHierarchy()) engine.Deactivate(object);
+    if (object->activeInHierarchy()) Deactivate(object);
     std::vector<GameObject*> nodes;
     struct Walker {
         static void Run(GameObject* o, std::vector<GameObject*>& out) {
@@ -280,7 +279,7 @@ void Engine::DestroyNow(GameObject* object) {
             if (CA::destroyed(*c)) continue;
             if (CA::awoken(*c)) c->OnDestroy();
             CA::destroyed(*c) = true;
-            engine.OnComponentDestroyed(c);
+            OnComponentDestroyed(c);
         }
     object->transform().Detach();
     // Children first, so no object outlives the parent it points at.
@@ -304,10 +303,9 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::KeepOnLoad(GameObject* object) {
-    Engine& engine = *this;
     GameObject* root = object->transform().root()->gameObject();
     Scene* from = root->scene();
-    Scene* to = engine.scenes().dontDestroyScene();
+    Scene* to = scenes_.dontDestroyScene();
     if (from == to) return;
     std::vector<GameObject*> nodes;
     struct Walker {

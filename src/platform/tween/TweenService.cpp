@@ -53,22 +53,22 @@ Tween& TweenService::Vector(GameObject* owner, Vec3 from, Vec3 to, float seconds
     return t;
 }
 
-Tween& TweenService::Move(GameObject* object, Vec3 to, float seconds) {
-    Tween& t = Add(Tween::Kind::Move, object, seconds);
-    t.toV_ = to;
+Tween& TweenService::AddToward(Tween::Kind kind, GameObject* object, Vec3 to, float seconds) {
+    Tween& t = Add(kind, object, seconds);
+    t.toV_ = to;  // the start is read from the object when the tween starts
     return t;
+}
+
+Tween& TweenService::Move(GameObject* object, Vec3 to, float seconds) {
+    return AddToward(Tween::Kind::Move, object, to, seconds);
 }
 
 Tween& TweenService::MoveLocal(GameObject* object, Vec3 to, float seconds) {
-    Tween& t = Add(Tween::Kind::MoveLocal, object, seconds);
-    t.toV_ = to;
-    return t;
+    return AddToward(Tween::Kind::MoveLocal, object, to, seconds);
 }
 
 Tween& TweenService::Scale(GameObject* object, Vec3 to, float seconds) {
-    Tween& t = Add(Tween::Kind::Scale, object, seconds);
-    t.toV_ = to;
-    return t;
+    return AddToward(Tween::Kind::Scale, object, to, seconds);
 }
 
 Tween& TweenService::ColorTo(Renderer* renderer, Color to, float seconds) {

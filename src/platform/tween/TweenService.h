@@ -125,6 +125,7 @@ public:
 
 private:
     Tween& Add(Tween::Kind kind, GameObject* owner, float seconds);
+    Tween& AddToward(Tween::Kind kind, GameObject* object, Vec3 to, float seconds);
     void Apply(Tween& t, float ratio);
     void CaptureFrom(Tween& t);
 
