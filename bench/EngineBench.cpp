@@ -8,7 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Reflection.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Scene.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "localization/TextManager.h"
+#include "platform/core/ClassState.h"
 #include "platform/util/Paths.h"
 
 namespace {
@@ -52,7 +53,7 @@ int RunTextsCommand(const std::vector<std::string>& args) {
     } else {
         TextManager::InitLanguage();
     }
-    std::cout << TextManager::DumpState().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+    std::cout << hw::ClassState::Dump("TextManager").dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
               << '\n';
     return 0;
 }

@@ -7,7 +7,6 @@ class Finish : public hw::Component {
 public:
     void OnTriggerEnter2D(hw::Collider2D* other) override;
     bool finished() const { return isFinished; }
-    static void Reflect(hw::Fields<Finish>&) {}
 
 private:
     bool isFinished = false;

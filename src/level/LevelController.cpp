@@ -1,5 +1,7 @@
 #include "level/LevelController.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 #include <string>
 
@@ -21,17 +23,17 @@
 
 HW_REGISTER_COMPONENT(LevelController);
 
-hw::InstanceSlot<LevelController> LevelController::Instance;
-float LevelController::distance = 0;
-float LevelController::averageSpeed = 0;
-float LevelController::bestDistance = 0;
-float LevelController::bestAverageSpeed = 0;
-int LevelController::zombiesHit = 0;
-int LevelController::mostZombiesHit = 0;
-int LevelController::zombieCoins = 0;
-bool LevelController::isGameover = false;
-int LevelController::obstacleWeightsCoef = 0;
-int LevelController::carIndexForBonus = 0;
+HW_STATE(LevelController, Instance);
+HW_STATE(LevelController, distance, 0);
+HW_STATE(LevelController, averageSpeed, 0);
+HW_STATE(LevelController, bestDistance, 0);
+HW_STATE(LevelController, bestAverageSpeed, 0);
+HW_STATE(LevelController, zombiesHit, 0);
+HW_STATE(LevelController, mostZombiesHit, 0);
+HW_STATE(LevelController, zombieCoins, 0);
+HW_STATE(LevelController, isGameover, false);
+HW_STATE(LevelController, obstacleWeightsCoef, 0);
+HW_STATE(LevelController, carIndexForBonus, 0);
 
 void LevelController::Reflect(hw::Fields<LevelController>& f) {
     f("camerafollow", &LevelController::camerafollow)("levelUIController", &LevelController::levelUIController)(
@@ -165,27 +167,3 @@ void LevelController::ShowTooSlowText() {
 }
 
 void LevelController::HideTooSlowText() { levelUIController->HideTooSlowText(); }
-
-nlohmann::ordered_json LevelController::DumpState() {
-    return {{"distance", distance},
-            {"averageSpeed", averageSpeed},
-            {"bestDistance", bestDistance},
-            {"bestAverageSpeed", bestAverageSpeed},
-            {"zombiesHit", zombiesHit},
-            {"mostZombiesHit", mostZombiesHit},
-            {"zombieCoins", zombieCoins},
-            {"isGameover", isGameover},
-            {"obstacleWeightsCoef", obstacleWeightsCoef},
-            {"carIndexForBonus", carIndexForBonus}};
-}
-
-void LevelController::ResetState() {
-    Instance.reset();
-    distance = averageSpeed = bestDistance = bestAverageSpeed = 0;
-    zombiesHit = mostZombiesHit = zombieCoins = 0;
-    isGameover = false;
-    obstacleWeightsCoef = 0;
-    carIndexForBonus = 0;
-}
-
-HW_CLASS_STATE(LevelController, LevelController::DumpState, LevelController::ResetState);

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
@@ -49,8 +47,6 @@ public:
 
     float runTime() const { return time; }
 
-    static nlohmann::ordered_json DumpState();
-    static void ResetState();
     static void Reflect(hw::Fields<LevelController>& f);
 
 private:

@@ -22,11 +22,5 @@ public:
 
     void Awake() override;
 
-    static void Reflect(hw::Fields<LevelObjectPooler>& f) {
-        f("crateSprites", &LevelObjectPooler::crateSprites)("crateOPs", &LevelObjectPooler::crateOPs)(
-            "woodPlankOPs", &LevelObjectPooler::woodPlankOPs)("level1CrateNumbers", &LevelObjectPooler::level1CrateNumbers)(
-            "level2CrateNumbers", &LevelObjectPooler::level2CrateNumbers)(
-            "level3CrateNumbers", &LevelObjectPooler::level3CrateNumbers)(
-            "level4CrateNumbers", &LevelObjectPooler::level4CrateNumbers);
-    }
+    static void Reflect(hw::Fields<LevelObjectPooler>& f);
 };

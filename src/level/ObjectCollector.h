@@ -6,5 +6,4 @@
 class ObjectCollector : public hw::Component {
 public:
     void OnTriggerEnter2D(hw::Collider2D* other) override;
-    static void Reflect(hw::Fields<ObjectCollector>&) {}
 };

@@ -1,9 +1,17 @@
 #include "level/ObjectPooler.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/util/Log.h"
 
 HW_REGISTER_COMPONENT(ObjectPooler);
+
+void ObjectPooler::Reflect(hw::Fields<ObjectPooler>& f) {
+    f("pooledObject", &ObjectPooler::pooledObject)("pooledAmount", &ObjectPooler::pooledAmount)(
+        "canGrow", &ObjectPooler::canGrow);
+
+}
 
 hw::GameObject* ObjectPooler::MakeCopy() {
     hw::GameObject* copy = hw::Instantiate(pooledObject, &transform());

@@ -17,10 +17,7 @@ public:
     // A free copy, still inactive, or null when every copy is in use and the pool cannot grow.
     hw::GameObject* GetObject();
 
-    static void Reflect(hw::Fields<ObjectPooler>& f) {
-        f("pooledObject", &ObjectPooler::pooledObject)("pooledAmount", &ObjectPooler::pooledAmount)(
-            "canGrow", &ObjectPooler::canGrow);
-    }
+    static void Reflect(hw::Fields<ObjectPooler>& f);
 
 private:
     hw::GameObject* MakeCopy();

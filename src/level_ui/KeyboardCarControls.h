@@ -9,5 +9,4 @@
 class KeyboardCarControls : public hw::Component {
 public:
     void Update() override;
-    static void Reflect(hw::Fields<KeyboardCarControls>&) {}
 };

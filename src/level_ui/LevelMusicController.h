@@ -12,7 +12,5 @@ public:
     void Init();
     void PlayShotSound();
 
-    static void Reflect(hw::Fields<LevelMusicController>& f) {
-        f("effectsSource", &LevelMusicController::effectsSource);
-    }
+    static void Reflect(hw::Fields<LevelMusicController>& f);
 };

@@ -7,5 +7,4 @@ class LevelTextController : public hw::Component {
 public:
     bool initialised = false;
     void Init();
-    static void Reflect(hw::Fields<LevelTextController>&) {}
 };

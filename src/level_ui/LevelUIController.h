@@ -25,6 +25,4 @@ public:
     void UpdateBulletCounterText(int bullets);
     void GameLostRC();
     void SectionFinishedRC();
-
-    static void Reflect(hw::Fields<LevelUIController>&) {}
 };

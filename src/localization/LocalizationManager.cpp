@@ -114,18 +114,21 @@ std::string LocalizationManager::GetApplicationSystemLanguage() {
     return hw::IsSystemLanguageName(name) ? name : "Unknown";
 }
 
-nlohmann::ordered_json LocalizationManager::DumpState() {
-    nlohmann::ordered_json out;
-    out["created"] = instance != nullptr;
-    if (instance) {
-        out["_currentLanguage"] = instance->_currentLanguage;
-        nlohmann::ordered_json counts = nlohmann::ordered_json::object();
-        for (const auto& [code, table] : instance->localizedContent) counts[code] = table.size();
-        out["localizedContent"] = counts;
+// The one instance: whether it exists, its language and how many texts each language holds.
+struct LocalizationManagerState {
+    static nlohmann::ordered_json Dump() {
+        nlohmann::ordered_json out;
+        out["created"] = LocalizationManager::instance != nullptr;
+        if (auto& instance = LocalizationManager::instance) {
+            out["_currentLanguage"] = instance->_currentLanguage;
+            nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+            for (const auto& [code, table] : instance->localizedContent) counts[code] = table.size();
+            out["localizedContent"] = counts;
+        }
+        return out;
     }
-    return out;
-}
+    // Back to process start: no instance.
+    static void Reset() { LocalizationManager::instance.reset(); }
+};
 
-void LocalizationManager::ResetState() { instance.reset(); }
-
-HW_CLASS_STATE(LocalizationManager, LocalizationManager::DumpState, LocalizationManager::ResetState)
+HW_CLASS_STATE(LocalizationManager, LocalizationManagerState::Dump, LocalizationManagerState::Reset)

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 // Loads the text resource into one table per language and answers lookups in the current
 // language. One instance, created on first use through i().
 class LocalizationManager {
@@ -40,10 +38,7 @@ public:
     // else "Unknown".
     static std::string GetApplicationSystemLanguage();
 
-    static nlohmann::ordered_json DumpState();
-    // Back to process start: no instance.
-    static void ResetState();
-
 private:
+    friend struct LocalizationManagerState;
     static std::unique_ptr<LocalizationManager> instance;
 };

@@ -17,58 +17,17 @@ bool IsLanguageIndex(int index) { return index >= 0 && index < static_cast<int>(
 // The game's code "cn" is not a language code; ICU knows Chinese as "zh".
 std::string_view CaseLocale(std::string_view code) { return code == "cn" ? std::string_view("zh") : code; }
 
-// The single texts in the order LoadTexts fills them, with the two upgrade tables after garageText.
-using TextField = std::pair<const char*, std::string*>;
-const std::array<TextField, 10>& TextsBeforeUpgrades() {
-    static const std::array<TextField, 10> fields{{
-        {"playText", &TextManager::playText},
-        {"mapText", &TextManager::mapText},
-        {"stageText", &TextManager::stageText},
-        {"maxText", &TextManager::maxText},
-        {"settingsText", &TextManager::settingsText},
-        {"quitText", &TextManager::quitText},
-        {"quitQuestionText", &TextManager::quitQuestionText},
-        {"yesText", &TextManager::yesText},
-        {"noText", &TextManager::noText},
-        {"garageText", &TextManager::garageText},
-    }};
-    return fields;
-}
-const std::array<TextField, 29>& TextsAfterUpgrades() {
-    static const std::array<TextField, 29> fields{{
-        {"rateUsText", &TextManager::rateUsText},
-        {"likeItText", &TextManager::likeItText},
-        {"giveUs5Text", &TextManager::giveUs5Text},
-        {"introText", &TextManager::introText},
-        {"outroText", &TextManager::outroText},
-        {"skipText", &TextManager::skipText},
-        {"endGameText", &TextManager::endGameText},
-        {"nextinText", &TextManager::nextinText},
-        {"dailyBonusNotificationText", &TextManager::dailyBonusNotificationText},
-        {"dontMissTheChanceText", &TextManager::dontMissTheChanceText},
-        {"dailyBonusText", &TextManager::dailyBonusText},
-        {"walletOfCoinText", &TextManager::walletOfCoinText},
-        {"shopText", &TextManager::shopText},
-        {"collectText", &TextManager::collectText},
-        {"turboWindow1Text", &TextManager::turboWindow1Text},
-        {"turboWindow2Text", &TextManager::turboWindow2Text},
-        {"turboWindow3Text", &TextManager::turboWindow3Text},
-        {"stageCompletedText", &TextManager::stageCompletedText},
-        {"distanceText", &TextManager::distanceText},
-        {"zombiesHitsText", &TextManager::zombiesHitsText},
-        {"averageSpeedText", &TextManager::averageSpeedText},
-        {"totalCoinsText", &TextManager::totalCoinsText},
-        {"adText", &TextManager::adText},
-        {"pauseText", &TextManager::pauseText},
-        {"restartText", &TextManager::restartText},
-        {"resumeText", &TextManager::resumeText},
-        {"outOfFuelText", &TextManager::outOfFuelText},
-        {"outOfTurboText", &TextManager::outOfTurboText},
-        {"tooSlowText", &TextManager::tooSlowText},
-    }};
-    return fields;
-}
 }  // namespace
+
+// Defined in the order of the dump: the texts before the upgrade tables, the tables, the rest.
+#define HW_DEFINE_TEXT(field, source) HW_STATE(TextManager, field);
+HW_TEXTS_BEFORE_UPGRADES(HW_DEFINE_TEXT)
+HW_STATE(TextManager, upgradeNameTexts);
+HW_STATE(TextManager, upgradeInfoTexts);
+HW_TEXTS_AFTER_UPGRADES(HW_DEFINE_TEXT)
+#undef HW_DEFINE_TEXT
+HW_STATE(TextManager, coinSpriteSuffix, " <sprite=0>");
+HW_STATE(TextManager, languageIdx, 0);
 
 void TextManager::InitLanguage() {
     hw::PrefsStore::EnsureOpen();
@@ -122,69 +81,14 @@ std::string TextManager::GetText(std::string_view id) {
 }
 
 void TextManager::LoadTexts() {
-    playText = GetText(LString::PLAY);
-    mapText = GetText(LString::MAP);
-    stageText = GetText(LString::STAGE);
-    maxText = "最高级";
-    settingsText = GetText(LString::SETTINGS);
-    quitText = GetText(LString::QUIT);
-    quitQuestionText = GetText(LString::AREYOUSURE);
-    yesText = "YES";
-    noText = "NO";
-    garageText = GetText(LString::GARAGE);
+    auto Key = [](std::string_view id) { return GetText(id); };
+    auto Fixed = [](const char* text) { return std::string(text); };
+#define HW_LOAD_TEXT(field, source) field = source;
+    HW_TEXTS_BEFORE_UPGRADES(HW_LOAD_TEXT)
     for (std::size_t k = 0; k < upgradeNameTexts.size(); ++k) {
         upgradeNameTexts[k] = GetText("UPG_" + std::to_string(k));
         upgradeInfoTexts[k] = GetText("UPG_" + std::to_string(k) + "_DESC");
     }
-    rateUsText = GetText(LString::RATEUS);
-    likeItText = GetText(LString::LIKEIT);
-    giveUs5Text = GetText(LString::GIVEUS5);
-    introText = GetText(LString::INTRO);
-    outroText = GetText(LString::OUTRO);
-    skipText = GetText(LString::SKIP);
-    endGameText = GetText(LString::ENDGAME);
-    nextinText = GetText(LString::NEXTIN);
-    dailyBonusNotificationText = GetText(LString::DAILYBONUSNOTIFICATION);
-    dontMissTheChanceText = GetText(LString::DONTMISSTHECHANCE);
-    dailyBonusText = GetText(LString::DAILYBONUS);
-    walletOfCoinText = GetText(LString::WALLETOFCOIN);
-    shopText = GetText(LString::SHOP);
-    collectText = GetText(LString::COLLECT);
-    turboWindow1Text = GetText(LString::TURBO_INSTR_1);
-    turboWindow2Text = GetText(LString::TURBO_INSTR_2);
-    turboWindow3Text = GetText(LString::TURBO_INSTR_3);
-    stageCompletedText = GetText(LString::STAGE_COMPLETED);
-    distanceText = GetText(LString::RESULT_1);
-    zombiesHitsText = GetText(LString::RESULT_2);
-    averageSpeedText = GetText(LString::RESULT_3);
-    totalCoinsText = GetText(LString::RESULT_4);
-    adText = GetText(LString::VIEWADTORECEIVEREWARD);
-    pauseText = GetText(LString::PAUSE);
-    restartText = GetText(LString::RESTART);
-    resumeText = GetText(LString::RESUME);
-    outOfFuelText = GetText(LString::FAIL_1);
-    outOfTurboText = GetText(LString::FAIL_2);
-    tooSlowText = GetText(LString::FAIL_3);
+    HW_TEXTS_AFTER_UPGRADES(HW_LOAD_TEXT)
+#undef HW_LOAD_TEXT
 }
-
-nlohmann::ordered_json TextManager::DumpState() {
-    nlohmann::ordered_json out;
-    for (const auto& [name, field] : TextsBeforeUpgrades()) out[name] = *field;
-    out["upgradeNameTexts"] = upgradeNameTexts;
-    out["upgradeInfoTexts"] = upgradeInfoTexts;
-    for (const auto& [name, field] : TextsAfterUpgrades()) out[name] = *field;
-    out["coinSpriteSuffix"] = coinSpriteSuffix;
-    out["languageIdx"] = languageIdx;
-    return out;
-}
-
-void TextManager::ResetState() {
-    languageIdx = 0;
-    upgradeNameTexts = {};
-    upgradeInfoTexts = {};
-    coinSpriteSuffix = " <sprite=0>";
-    for (const auto& [name, field] : TextsBeforeUpgrades()) field->clear();
-    for (const auto& [name, field] : TextsAfterUpgrades()) field->clear();
-}
-
-HW_CLASS_STATE(TextManager, TextManager::DumpState, TextManager::ResetState)

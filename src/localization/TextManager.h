@@ -3,61 +3,69 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+// The single texts of TextManager, each once: its field and where its text comes from (a key of
+// the text resource, or a fixed text), in the order they are filled and shown. The two upgrade
+// tables come between the two lists.
+#define HW_TEXTS_BEFORE_UPGRADES(X)                 \
+    X(playText, Key(LString::PLAY))                 \
+    X(mapText, Key(LString::MAP))                   \
+    X(stageText, Key(LString::STAGE))               \
+    X(maxText, Fixed("最高级"))                     \
+    X(settingsText, Key(LString::SETTINGS))         \
+    X(quitText, Key(LString::QUIT))                 \
+    X(quitQuestionText, Key(LString::AREYOUSURE))   \
+    X(yesText, Fixed("YES"))                        \
+    X(noText, Fixed("NO"))                          \
+    X(garageText, Key(LString::GARAGE))
+#define HW_TEXTS_AFTER_UPGRADES(X)                                     \
+    X(rateUsText, Key(LString::RATEUS))                                \
+    X(likeItText, Key(LString::LIKEIT))                                \
+    X(giveUs5Text, Key(LString::GIVEUS5))                              \
+    X(introText, Key(LString::INTRO))                                  \
+    X(outroText, Key(LString::OUTRO))                                  \
+    X(skipText, Key(LString::SKIP))                                    \
+    X(endGameText, Key(LString::ENDGAME))                              \
+    X(nextinText, Key(LString::NEXTIN))                                \
+    X(dailyBonusNotificationText, Key(LString::DAILYBONUSNOTIFICATION)) \
+    X(dontMissTheChanceText, Key(LString::DONTMISSTHECHANCE))          \
+    X(dailyBonusText, Key(LString::DAILYBONUS))                        \
+    X(walletOfCoinText, Key(LString::WALLETOFCOIN))                    \
+    X(shopText, Key(LString::SHOP))                                    \
+    X(collectText, Key(LString::COLLECT))                              \
+    X(turboWindow1Text, Key(LString::TURBO_INSTR_1))                   \
+    X(turboWindow2Text, Key(LString::TURBO_INSTR_2))                   \
+    X(turboWindow3Text, Key(LString::TURBO_INSTR_3))                   \
+    X(stageCompletedText, Key(LString::STAGE_COMPLETED))               \
+    X(distanceText, Key(LString::RESULT_1))                            \
+    X(zombiesHitsText, Key(LString::RESULT_2))                         \
+    X(averageSpeedText, Key(LString::RESULT_3))                        \
+    X(totalCoinsText, Key(LString::RESULT_4))                          \
+    X(adText, Key(LString::VIEWADTORECEIVEREWARD))                     \
+    X(pauseText, Key(LString::PAUSE))                                  \
+    X(restartText, Key(LString::RESTART))                              \
+    X(resumeText, Key(LString::RESUME))                                \
+    X(outOfFuelText, Key(LString::FAIL_1))                             \
+    X(outOfTurboText, Key(LString::FAIL_2))                            \
+    X(tooSlowText, Key(LString::FAIL_3))
 
 // Chooses and stores the language and holds the upper-cased texts that the scenes' text
 // controllers copy into their labels. Class-wide only.
 class TextManager {
 public:
-    static inline int languageIdx = 0;
+    static int languageIdx;
     // Language names by index; the index is also the position of the code in
     // LocalizationManager::languages.
     static inline const std::array<std::string, 7> languages{"English", "German",     "Spanish", "French",
                                                              "Italian", "Portuguese", "Chinese"};
-    static inline std::array<std::string, 8> upgradeNameTexts{};
-    static inline std::array<std::string, 8> upgradeInfoTexts{};
+    static std::array<std::string, 8> upgradeNameTexts;
+    static std::array<std::string, 8> upgradeInfoTexts;
     // Rich-text suffix that shows the coin picture after an amount.
-    static inline std::string coinSpriteSuffix = " <sprite=0>";
+    static std::string coinSpriteSuffix;
 
-    static inline std::string playText;
-    static inline std::string mapText;
-    static inline std::string stageText;
-    static inline std::string maxText;
-    static inline std::string settingsText;
-    static inline std::string quitText;
-    static inline std::string quitQuestionText;
-    static inline std::string yesText;
-    static inline std::string noText;
-    static inline std::string garageText;
-    static inline std::string rateUsText;
-    static inline std::string likeItText;
-    static inline std::string giveUs5Text;
-    static inline std::string introText;
-    static inline std::string outroText;
-    static inline std::string skipText;
-    static inline std::string endGameText;
-    static inline std::string nextinText;
-    static inline std::string dailyBonusNotificationText;
-    static inline std::string dontMissTheChanceText;
-    static inline std::string dailyBonusText;
-    static inline std::string walletOfCoinText;
-    static inline std::string shopText;
-    static inline std::string collectText;
-    static inline std::string turboWindow1Text;
-    static inline std::string turboWindow2Text;
-    static inline std::string turboWindow3Text;
-    static inline std::string stageCompletedText;
-    static inline std::string distanceText;
-    static inline std::string zombiesHitsText;
-    static inline std::string averageSpeedText;
-    static inline std::string totalCoinsText;
-    static inline std::string adText;
-    static inline std::string pauseText;
-    static inline std::string restartText;
-    static inline std::string resumeText;
-    static inline std::string outOfFuelText;
-    static inline std::string outOfTurboText;
-    static inline std::string tooSlowText;
+#define HW_DECLARE_TEXT(field, source) static std::string field;
+    HW_TEXTS_BEFORE_UPGRADES(HW_DECLARE_TEXT)
+    HW_TEXTS_AFTER_UPGRADES(HW_DECLARE_TEXT)
+#undef HW_DECLARE_TEXT
 
     // Start-up: the stored language, else the device's; then the texts.
     static void InitLanguage();
@@ -67,11 +75,6 @@ public:
     static void SaveLanguageIdx();
     // Index of a language name; every name outside the first six, "Chinese" included, is 6.
     static int GetLanguageIndex(std::string_view language);
-
-    // languageIdx and every text, keyed by field name.
-    static nlohmann::ordered_json DumpState();
-    // Back to the values the process starts with.
-    static void ResetState();
 
 private:
     static std::string GetText(std::string_view id);

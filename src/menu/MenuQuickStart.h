@@ -7,5 +7,4 @@
 class MenuQuickStart : public hw::Component {
 public:
     void Update() override;
-    static void Reflect(hw::Fields<MenuQuickStart>&) {}
 };

@@ -1,5 +1,7 @@
 #include "scenes/SceneFile.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <fstream>
 #include <map>
 #include <memory>

@@ -1,10 +1,12 @@
 #include "services/AD.h"
 
+#include "platform/core/ClassState.h"
+
 #include "platform/util/Log.h"
 
 HW_REGISTER_COMPONENT(AD);
 
-hw::InstanceSlot<AD> AD::Instance;
+HW_STATE(AD, Instance);
 
 void AD::Awake() { Instance.TryRegister(this); }
 

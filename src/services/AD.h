@@ -12,6 +12,4 @@ public:
     void Awake() override;
     // The advert hook at the end of every run.
     void WinLoseAD();
-
-    static void Reflect(hw::Fields<AD>&) {}
 };

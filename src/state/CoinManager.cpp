@@ -7,7 +7,17 @@
 #include "platform/core/ClassState.h"
 #include "platform/prefs/PrefsStore.h"
 
-int CoinManager::coins = 50;
+HW_STATE(CoinManager, coins, 50);
+HW_STATE_CONSTEXPR(CoinManager, distanceCoinUnit)
+HW_STATE_CONSTEXPR(CoinManager, averageSpeedCoinUnit)
+HW_STATE_CONSTEXPR(CoinManager, menuAdReward)
+HW_STATE_CONSTEXPR(CoinManager, coinDoubler)
+HW_STATE_CONSTEXPR(CoinManager, smallZombieCoins)
+HW_STATE_CONSTEXPR(CoinManager, runningZombieCoins)
+HW_STATE_CONSTEXPR(CoinManager, bigZombieCoins)
+HW_STATE_CONSTEXPR(CoinManager, hangingZombieCoins)
+HW_STATE_CONSTEXPR(CoinManager, bossZombieCoins)
+HW_STATE_CONSTEXPR(CoinManager, carCoinsCoef)
 
 namespace {
 // The balance stops at the ends of int instead of wrapping round.
@@ -33,23 +43,3 @@ void CoinManager::SaveCoins() { hw::PrefsStore::SetInt("coins", coins); }
 void CoinManager::LoadCoins() {
     if (hw::PrefsStore::HasKey("coins")) coins = hw::PrefsStore::GetInt("coins", coins);
 }
-
-nlohmann::ordered_json CoinManager::DumpState() {
-    nlohmann::ordered_json j;
-    j["coins"] = coins;
-    j["distanceCoinUnit"] = distanceCoinUnit;
-    j["averageSpeedCoinUnit"] = averageSpeedCoinUnit;
-    j["menuAdReward"] = menuAdReward;
-    j["coinDoubler"] = coinDoubler;
-    j["smallZombieCoins"] = smallZombieCoins;
-    j["runningZombieCoins"] = runningZombieCoins;
-    j["bigZombieCoins"] = bigZombieCoins;
-    j["hangingZombieCoins"] = hangingZombieCoins;
-    j["bossZombieCoins"] = bossZombieCoins;
-    j["carCoinsCoef"] = carCoinsCoef;
-    return j;
-}
-
-void CoinManager::ResetState() { coins = 50; }
-
-HW_CLASS_STATE(CoinManager, CoinManager::DumpState, CoinManager::ResetState)

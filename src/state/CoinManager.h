@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
 
-#include <nlohmann/json.hpp>
-
 // The player's coin balance, kept under "coins", and the fixed coin rates of the game.
 class CoinManager {
 public:
@@ -25,7 +23,4 @@ public:
     static void AddCoins(int amount);
     static void SaveCoins();
     static void LoadCoins();
-
-    static nlohmann::ordered_json DumpState();
-    static void ResetState();
 };

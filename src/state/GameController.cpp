@@ -18,8 +18,8 @@
 
 using hw::PrefsStore;
 
-bool GameController::isLevelUp = false;
-bool GameController::created = false;
+HW_STATE(GameController, isLevelUp, false);
+HW_STATE(GameController, created, false);
 
 HW_REGISTER_COMPONENT(GameController);
 
@@ -117,17 +117,3 @@ void GameController::MigrateOldUpgradeFile(const std::filesystem::path& file) {
         GameData::SetUpgradeLevels(int(car), levels);
     }
 }
-
-nlohmann::ordered_json GameController::DumpState() {
-    nlohmann::ordered_json j;
-    j["isLevelUp"] = isLevelUp;
-    j["created"] = created;
-    return j;
-}
-
-void GameController::ResetState() {
-    isLevelUp = false;
-    created = false;
-}
-
-HW_CLASS_STATE(GameController, GameController::DumpState, GameController::ResetState)

@@ -1,8 +1,6 @@
 #pragma once
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Component.h"
 
 // The first-start bootstrap of the menu: loads progress and balance, and on the very first
@@ -22,9 +20,6 @@ public:
     // Loads the store and the balance, migrates the earlier version's save on the first
     // start and grants the starting coins to a player who has none left mid-tutorial.
     static void RunBootstrap();
-
-    static nlohmann::ordered_json DumpState();
-    static void ResetState();
 
 private:
     static bool created;

@@ -11,29 +11,25 @@
 
 using hw::PrefsStore;
 
-bool GameData::showIntro = true;
-bool GameData::isMusicEnabled = true;
-bool GameData::isSoundsEnabled = true;
-int GameData::actualSectionId = 1;
-int GameData::actualLevelId = 1;
-int GameData::actualCarIndex = 0;
-bool GameData::showTutorial = true;
-std::array<float, GameData::kBestResultSlots> GameData::bestResults{};
-std::array<std::array<int, GameData::kUpgradeKinds>, GameData::kCarCount> GameData::updateLevels{};
-bool GameData::isGameFinished = false;
-bool GameData::showOutro = false;
-
-const std::array<std::array<float, 3>, 4> GameData::sectionDistances{{
+HW_STATE(GameData, showIntro, true);
+HW_STATE(GameData, isMusicEnabled, true);
+HW_STATE(GameData, isSoundsEnabled, true);
+HW_STATE(GameData, actualSectionId, 1);
+HW_STATE(GameData, actualLevelId, 1);
+HW_STATE_CONST(GameData, sectionDistances, {
     {448.0f, 691.0f, 984.0f},
     {456.0f, 793.0f, 1161.0f},
     {515.0f, 940.0f, 1262.0f},
     {585.0f, 942.0f, 1250.0f},
-}};
-
-const std::array<int, GameData::kUpgradeKinds> GameData::maxUpdateLevels{8, 3, 3, 10, 8, 3, 6, 6};
-
-const std::array<float, 12> GameData::crateWeightCoef{1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f,
-                                                      3.0f, 3.0f, 3.0f, 4.0f, 4.0f, 4.0f};
+});
+HW_STATE(GameData, actualCarIndex, 0);
+HW_STATE(GameData, showTutorial, true);
+HW_STATE(GameData, bestResults);
+HW_STATE(GameData, updateLevels);
+HW_STATE_CONST(GameData, maxUpdateLevels, 8, 3, 3, 10, 8, 3, 6, 6);
+HW_STATE_CONST(GameData, crateWeightCoef, 1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f, 3.0f, 3.0f, 3.0f, 4.0f, 4.0f, 4.0f);
+HW_STATE_AS(GameData, isGameFinished, "IsGameFinished", false);
+HW_STATE_AS(GameData, showOutro, "ShowOutro", false);
 
 // updateData rows per kind: Turbo turboPower, maxTurboSpeed, maxTurboAmount; Wheel
 // hillAccelerationCoef; Armor armor; Gun bullets; Fuel fuelAmount; Weight obstacle weight
@@ -389,38 +385,3 @@ void GameData::SaveCarLevels(int carIdx) {
 }
 
 void GameData::SaveBestResults() { hw::SetFloatArray("bestResults", bestResults); }
-
-nlohmann::ordered_json GameData::DumpState() {
-    nlohmann::ordered_json j;
-    j["showIntro"] = showIntro;
-    j["isMusicEnabled"] = isMusicEnabled;
-    j["isSoundsEnabled"] = isSoundsEnabled;
-    j["actualSectionId"] = actualSectionId;
-    j["actualLevelId"] = actualLevelId;
-    j["sectionDistances"] = sectionDistances;
-    j["actualCarIndex"] = actualCarIndex;
-    j["showTutorial"] = showTutorial;
-    j["bestResults"] = bestResults;
-    j["updateLevels"] = updateLevels;
-    j["maxUpdateLevels"] = maxUpdateLevels;
-    j["crateWeightCoef"] = crateWeightCoef;
-    j["IsGameFinished"] = isGameFinished;
-    j["ShowOutro"] = showOutro;
-    return j;
-}
-
-void GameData::ResetState() {
-    showIntro = true;
-    isMusicEnabled = true;
-    isSoundsEnabled = true;
-    actualSectionId = 1;
-    actualLevelId = 1;
-    actualCarIndex = 0;
-    showTutorial = true;
-    bestResults.fill(0.0f);
-    for (auto& levels : updateLevels) levels.fill(0);
-    isGameFinished = false;
-    showOutro = false;
-}
-
-HW_CLASS_STATE(GameData, GameData::DumpState, GameData::ResetState)

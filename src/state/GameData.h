@@ -2,8 +2,6 @@
 #include <array>
 #include <cstddef>
 
-#include <nlohmann/json.hpp>
-
 #include "state/CarUpdateData.h"
 #include "state/CarUpgrades.h"
 
@@ -74,9 +72,6 @@ public:
     static const CarUpdateData& GetCarUpdate(int carIdx);
 
     static float GetCrateWeightCoef(int crateIdx);
-
-    static nlohmann::ordered_json DumpState();
-    static void ResetState();
 
 private:
     static bool isGameFinished;

@@ -3,7 +3,7 @@
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 
-std::string SceneController::sceneToLoad;
+HW_STATE(SceneController, sceneToLoad);
 const std::string SceneController::gameToMenuLoadingScene = "gameToMenuLoadingScene";
 const std::string SceneController::menuToGameLoadingScene = "menuToGameLoadingScene";
 
@@ -16,8 +16,3 @@ void SceneController::LoadScene(const std::string& target, LoadingScene loadingS
         case LoadingScene::GameToMenu: scenes.LoadScene(gameToMenuLoadingScene); break;
     }
 }
-
-nlohmann::ordered_json SceneController::DumpState() { return {{"sceneToLoad", sceneToLoad}}; }
-void SceneController::ResetState() { sceneToLoad.clear(); }
-
-HW_CLASS_STATE(SceneController, SceneController::DumpState, SceneController::ResetState);

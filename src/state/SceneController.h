@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 // Routes between the menu and the level sections: it remembers the target and opens the
 // loading scene that loads it.
 class SceneController {
@@ -13,9 +11,6 @@ public:
     static std::string sceneToLoad;
 
     static void LoadScene(const std::string& sceneToLoad, LoadingScene loadingScene);
-
-    static nlohmann::ordered_json DumpState();
-    static void ResetState();
 
 private:
     static const std::string gameToMenuLoadingScene;

@@ -1,5 +1,7 @@
 #include "vehicle/CameraFollow.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 
 #include "level/LevelController.h"
@@ -10,6 +12,13 @@
 #include "vehicle/CarController.h"
 
 HW_REGISTER_COMPONENT(CameraFollow);
+
+void CameraFollow::Reflect(hw::Fields<CameraFollow>& f) {
+    f("smoothSpeed", &CameraFollow::smoothSpeed)("gameCamera", &CameraFollow::gameCamera)(
+        "cameraOffset", &CameraFollow::cameraOffset)("cameraZoomSpeed", &CameraFollow::cameraZoomSpeed)(
+        "leftWall", &CameraFollow::leftWall)("leftWallOffset", &CameraFollow::leftWallOffset);
+
+}
 
 hw::Bounds CameraFollow::OrthographicBounds(const hw::Camera& camera) {
     float h = camera.orthographicSize * 2;

@@ -32,11 +32,7 @@ public:
     void ZoomOut();
     void ZoomIn();
 
-    static void Reflect(hw::Fields<CameraFollow>& f) {
-        f("smoothSpeed", &CameraFollow::smoothSpeed)("gameCamera", &CameraFollow::gameCamera)(
-            "cameraOffset", &CameraFollow::cameraOffset)("cameraZoomSpeed", &CameraFollow::cameraZoomSpeed)(
-            "leftWall", &CameraFollow::leftWall)("leftWallOffset", &CameraFollow::leftWallOffset);
-    }
+    static void Reflect(hw::Fields<CameraFollow>& f);
 
 private:
     void Follow(hw::Vec3 carPosition);

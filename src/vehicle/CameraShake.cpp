@@ -1,11 +1,21 @@
 #include "vehicle/CameraShake.h"
 
+#include "platform/core/ClassState.h"
+
+#include "platform/core/FieldTraits.h"
+
 #include "platform/core/Engine.h"
 #include "platform/util/Noise.h"
 
 HW_REGISTER_COMPONENT(CameraShake);
 
-hw::InstanceSlot<CameraShake> CameraShake::Instance;
+void CameraShake::Reflect(hw::Fields<CameraShake>& f) {
+    f("duration", &CameraShake::duration)("speed", &CameraShake::speed)("magnitude", &CameraShake::magnitude)(
+        "damper", &CameraShake::damper)("mainCamera", &CameraShake::mainCamera);
+
+}
+
+HW_STATE(CameraShake, Instance);
 
 void CameraShake::Awake() { Instance.TryRegister(this); }
 

@@ -22,10 +22,7 @@ public:
     void Start() override;
     void ShakeCamera();
 
-    static void Reflect(hw::Fields<CameraShake>& f) {
-        f("duration", &CameraShake::duration)("speed", &CameraShake::speed)("magnitude", &CameraShake::magnitude)(
-            "damper", &CameraShake::damper)("mainCamera", &CameraShake::mainCamera);
-    }
+    static void Reflect(hw::Fields<CameraShake>& f);
 
 private:
     hw::Routine ShakeRotation(hw::Vec3 original, float duration, float speed, float magnitude, hw::AnimationCurve damper);

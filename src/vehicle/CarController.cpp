@@ -1,5 +1,7 @@
 #include "vehicle/CarController.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 
 #include "level/LevelController.h"

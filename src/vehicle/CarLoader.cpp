@@ -1,11 +1,20 @@
 #include "vehicle/CarLoader.h"
 
+#include "platform/core/ClassState.h"
+
+#include "platform/core/FieldTraits.h"
+
 #include "platform/core/GameObject.h"
 #include "state/GameData.h"
 
 HW_REGISTER_COMPONENT(CarLoader);
 
-hw::InstanceSlot<CarLoader> CarLoader::Instance;
+void CarLoader::Reflect(hw::Fields<CarLoader>& f) {
+    f("car1", &CarLoader::car1)("car2", &CarLoader::car2)("car3", &CarLoader::car3)("car4", &CarLoader::car4);
+
+}
+
+HW_STATE(CarLoader, Instance);
 
 void CarLoader::Awake() { Instance.TryRegister(this); }
 

@@ -16,7 +16,5 @@ public:
     void Awake() override;
     hw::GameObject* GetCar();
 
-    static void Reflect(hw::Fields<CarLoader>& f) {
-        f("car1", &CarLoader::car1)("car2", &CarLoader::car2)("car3", &CarLoader::car3)("car4", &CarLoader::car4);
-    }
+    static void Reflect(hw::Fields<CarLoader>& f);
 };

@@ -1,5 +1,7 @@
 #include "vehicle/Gun.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include "level/LevelController.h"
 #include "level_ui/LevelMusicController.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,12 @@
 #include "zombies/Zombie.h"
 
 HW_REGISTER_COMPONENT(Gun);
+
+void Gun::Reflect(hw::Fields<Gun>& f) {
+    f("bullets", &Gun::bullets)("gunTrigger", &Gun::gunTrigger)("muzzleFlashAdditive", &Gun::muzzleFlashAdditive)(
+        "muzzleFlash", &Gun::muzzleFlash);
+
+}
 
 void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
     // The gun only listens to its own trigger, not to the car's other colliders.

@@ -16,8 +16,5 @@ public:
     void OnTriggerEnter2D(hw::Collider2D* other) override;
     void AnimateMuzzleFlash();
 
-    static void Reflect(hw::Fields<Gun>& f) {
-        f("bullets", &Gun::bullets)("gunTrigger", &Gun::gunTrigger)("muzzleFlashAdditive", &Gun::muzzleFlashAdditive)(
-            "muzzleFlash", &Gun::muzzleFlash);
-    }
+    static void Reflect(hw::Fields<Gun>& f);
 };

@@ -1,11 +1,20 @@
 #include "vehicle/Parallax.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "vehicle/CarController.h"
 
 HW_REGISTER_COMPONENT(Parallax);
+
+void Parallax::Reflect(hw::Fields<Parallax>& f) {
+    f("layers", &Parallax::layers)("cameraTransform", &Parallax::cameraTransform)(
+        "parallaxOffset", &Parallax::parallaxOffset)("parallaxSpeed", &Parallax::parallaxSpeed)(
+        "parallaxCameraOffset", &Parallax::parallaxCameraOffset);
+
+}
 
 void Parallax::Init() {
     leftIndex = 0;

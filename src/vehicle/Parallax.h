@@ -21,9 +21,5 @@ public:
     void Init();
     void Update() override;
 
-    static void Reflect(hw::Fields<Parallax>& f) {
-        f("layers", &Parallax::layers)("cameraTransform", &Parallax::cameraTransform)(
-            "parallaxOffset", &Parallax::parallaxOffset)("parallaxSpeed", &Parallax::parallaxSpeed)(
-            "parallaxCameraOffset", &Parallax::parallaxCameraOffset);
-    }
+    static void Reflect(hw::Fields<Parallax>& f);
 };

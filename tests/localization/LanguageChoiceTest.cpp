@@ -5,6 +5,7 @@
 #include "localization/LString.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextManager.h"
+#include "platform/core/ClassState.h"
 #include "localization/LocalizationTestSupport.h"
 #include "platform/host/DeviceLanguage.h"
 #include "platform/prefs/PrefsStore.h"
@@ -16,8 +17,7 @@ namespace {
 // A restart of the game: the class-wide language state is gone, the preference file stays.
 void Restart() {
     hw::PrefsStore::Close();
-    TextManager::ResetState();
-    LocalizationManager::ResetState();
+    hw::ClassState::ResetAll();
 }
 }  // namespace
 

@@ -25,10 +25,7 @@ public:
     void Awake() override;
     void OnDisable() override { Stop(); }
 
-    static void Reflect(Fields<AudioSource>& f) {
-        f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
-            "loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake);
-    }
+    static void Reflect(Fields<AudioSource>& f);
 
 private:
     bool playing_ = false;

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"

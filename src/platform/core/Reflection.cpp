@@ -1,8 +1,16 @@
 #include "platform/core/Reflection.h"
 
+#include "platform/core/FieldTraits.h"
+
+#include "platform/core/FieldTraits.h"
+
 #include <map>
 
 namespace hw {
+
+int ReadContext::ComponentIndex(const nlohmann::json& ref) const {
+    return ref.is_object() && ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int>() : 0;
+}
 
 const FieldInfo* ComponentType::Field(std::string_view fieldName) const {
     for (auto& f : fields)

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

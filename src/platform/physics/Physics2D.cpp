@@ -117,7 +117,6 @@ PhysicsWorld* ActiveWorld() {
 nlohmann::ordered_json Dump() {
     EnsureLoaded();
     nlohmann::ordered_json j;
-    j["queriesHitTriggers"] = Physics2D::queriesHitTriggers;
     auto ignored = nlohmann::ordered_json::array();
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b)
@@ -127,13 +126,12 @@ nlohmann::ordered_json Dump() {
 }
 
 void Reset() {
-    Physics2D::queriesHitTriggers = true;
     S().loaded = false;  // read again from the file on next use
 }
 
 }  // namespace
 
-bool Physics2D::queriesHitTriggers = true;
+HW_STATE(Physics2D, queriesHitTriggers, true);
 
 HW_CLASS_STATE(Physics2D, Dump, Reset);
 

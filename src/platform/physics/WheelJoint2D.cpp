@@ -1,5 +1,7 @@
 #include "platform/physics/WheelJoint2D.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -8,6 +10,12 @@
 namespace hw {
 
 HW_REGISTER_COMPONENT(Camera);
+
+void Camera::Reflect(Fields<Camera>& f) {
+    f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor)(
+        "depth", &Camera::depth);
+
+}
 
 float Camera::aspect() const {
     Engine& e = Engine::Current();

@@ -21,10 +21,7 @@ public:
 
     static Camera* main();
 
-    static void Reflect(Fields<Camera>& f) {
-        f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor)(
-            "depth", &Camera::depth);
-    }
+    static void Reflect(Fields<Camera>& f);
 };
 
 }  // namespace hw

@@ -1,5 +1,7 @@
 #include "platform/render/GroundRenderer.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -8,6 +10,13 @@
 namespace hw {
 
 HW_REGISTER_COMPONENT(GroundRenderer);
+
+void GroundRenderer::Reflect(Fields<GroundRenderer>& f) {
+    f.Inherit<Renderer>();
+    f("fillColor", &GroundRenderer::fillColor)("topColor", &GroundRenderer::topColor)(
+        "topThickness", &GroundRenderer::topThickness)("depth", &GroundRenderer::depth);
+
+}
 
 void GroundRenderer::Awake() {
     points_.clear();

@@ -21,11 +21,7 @@ public:
     // The ground line in world coordinates.
     const std::vector<Vec2>& worldPoints() const { return points_; }
 
-    static void Reflect(Fields<GroundRenderer>& f) {
-        f.Inherit<Renderer>();
-        f("fillColor", &GroundRenderer::fillColor)("topColor", &GroundRenderer::topColor)(
-            "topThickness", &GroundRenderer::topThickness)("depth", &GroundRenderer::depth);
-    }
+    static void Reflect(Fields<GroundRenderer>& f);
 
 private:
     std::vector<Vec2> points_;

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -60,6 +62,17 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
         mx = {std::max(mx.x, q.position.x), std::max(mx.y, q.position.y)};
     }
     out = Bounds::FromMinMax(mn - Vec2{startSize, startSize}, mx + Vec2{startSize, startSize});
+    return true;
+}
+
+
+bool FieldTraits<ParticleSystem::EmissionModule>::Read(ParticleSystem::EmissionModule& out, const nlohmann::json& j,
+                                                       ReadContext& ctx) {
+    if (!j.is_object() || !j.contains("rateOverTime") || !j["rateOverTime"].is_number()) {
+        ctx.Fail("expected {\"rateOverTime\": number}");
+        return false;
+    }
+    out.rateOverTime = j["rateOverTime"].get<float>();
     return true;
 }
 

@@ -48,14 +48,7 @@ private:
 
 template <>
 struct FieldTraits<ParticleSystem::EmissionModule> {
-    static bool Read(ParticleSystem::EmissionModule& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_object() || !j.contains("rateOverTime") || !j["rateOverTime"].is_number()) {
-            ctx.Fail("expected {\"rateOverTime\": number}");
-            return false;
-        }
-        out.rateOverTime = j["rateOverTime"].get<float>();
-        return true;
-    }
+    static bool Read(ParticleSystem::EmissionModule& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(ParticleSystem::EmissionModule& d, const ParticleSystem::EmissionModule& s, const CopyContext&) {
         d = s;
     }

@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <librsvg/rsvg.h>
 
 #include <map>

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -7,6 +9,12 @@
 namespace hw {
 
 HW_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
+    f.Inherit<Renderer>();
+    f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("flipY", &SpriteRenderer::flipY);
+
+}
 
 Vec2 SpriteRenderer::DrawnSize() const {
     if (!sprite) return {};

@@ -15,10 +15,7 @@ public:
     // The world size of the picture with the object's scale (0 without a sprite).
     Vec2 DrawnSize() const;
 
-    static void Reflect(Fields<SpriteRenderer>& f) {
-        f.Inherit<Renderer>();
-        f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("flipY", &SpriteRenderer::flipY);
-    }
+    static void Reflect(Fields<SpriteRenderer>& f);
 };
 
 }  // namespace hw

@@ -1,5 +1,7 @@
 #include "platform/util/Curve.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 
 namespace hw {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/FieldTraits.h"
 #include "EngineFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/FieldTraits.h"
 #include "EngineFixture.h"
 #include "platform/core/SceneManager.h"
 #include "platform/util/Curve.h"
