@@ -17,7 +17,7 @@ hw::GameObject* ObjectPooler::MakeCopy() {
     hw::GameObject* copy = hw::Instantiate(pooledObject, &transform());
     if (!copy) return nullptr;
     copy->SetActive(false);
-    pooledObjects.push_back(copy);
+    pooledObjects.emplace_back(copy);
     return copy;
 }
 
@@ -32,8 +32,15 @@ void ObjectPooler::Awake() {
 }
 
 hw::GameObject* ObjectPooler::GetObject() {
-    for (hw::GameObject* o : pooledObjects)
-        if (!o->activeInHierarchy()) return o;
+    for (auto& ref : pooledObjects)
+        if (hw::GameObject* o = ref.get(); o && !o->activeInHierarchy()) return o;
     if (canGrow && pooledObject) return MakeCopy();
     return nullptr;
+}
+
+std::vector<hw::GameObject*> ObjectPooler::Copies() const {
+    std::vector<hw::GameObject*> out;
+    for (auto& ref : pooledObjects)
+        if (hw::GameObject* o = ref.get()) out.push_back(o);
+    return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Object.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -11,11 +13,14 @@ public:
     hw::GameObject* pooledObject = nullptr;
     int pooledAmount = 20;
     bool canGrow = false;
-    std::vector<hw::GameObject*> pooledObjects;
+    // Weak, so a copy that something destroyed is never handed out.
+    std::vector<hw::WeakRef<hw::GameObject>> pooledObjects;
 
     void Awake() override;
     // A free copy, still inactive, or null when every copy is in use and the pool cannot grow.
     hw::GameObject* GetObject();
+    // The copies that still exist, in the order they were made.
+    std::vector<hw::GameObject*> Copies() const;
 
     static void Reflect(hw::Fields<ObjectPooler>& f);
 

@@ -46,10 +46,11 @@ protected:
 
 TEST_F(Pools, TwentyCopiesAreMadeInactiveUnderThePool) {
     ObjectPooler* pool = MakePool(20, false);
-    ASSERT_EQ(pool->pooledObjects.size(), 20u);
-    std::set<hw::GameObject*> distinct(pool->pooledObjects.begin(), pool->pooledObjects.end());
+    std::vector<hw::GameObject*> copies = pool->Copies();
+    ASSERT_EQ(copies.size(), 20u);
+    std::set<hw::GameObject*> distinct(copies.begin(), copies.end());
     EXPECT_EQ(distinct.size(), 20u);
-    for (hw::GameObject* o : pool->pooledObjects) {
+    for (hw::GameObject* o : copies) {
         EXPECT_FALSE(o->activeSelf());
         EXPECT_FALSE(o->isTemplate());
         EXPECT_EQ(o->transform().parent(), &pool->transform());
@@ -61,9 +62,9 @@ TEST_F(Pools, AFixedPoolHasNothingLeftOnceAllTwentyAreInUse) {
     ObjectPooler* pool = MakePool(20, false);
     std::vector<hw::GameObject*> taken = TakeAll(*pool);
     EXPECT_EQ(taken.size(), 20u);
-    EXPECT_EQ(taken, pool->pooledObjects) << "handed out in creation order";
+    EXPECT_EQ(taken, pool->Copies()) << "handed out in creation order";
     EXPECT_EQ(pool->GetObject(), nullptr);
-    EXPECT_EQ(pool->pooledObjects.size(), 20u);
+    EXPECT_EQ(pool->Copies().size(), 20u);
 }
 
 TEST_F(Pools, AGrowingPoolMakesAnotherCopyWhenAllAreInUse) {
@@ -73,11 +74,23 @@ TEST_F(Pools, AGrowingPoolMakesAnotherCopyWhenAllAreInUse) {
     ASSERT_NE(extra, nullptr);
     EXPECT_FALSE(extra->activeSelf());
     EXPECT_EQ(extra->transform().parent(), &pool->transform());
-    ASSERT_EQ(pool->pooledObjects.size(), 21u);
-    EXPECT_EQ(pool->pooledObjects.back(), extra);
+    ASSERT_EQ(pool->Copies().size(), 21u);
+    EXPECT_EQ(pool->Copies().back(), extra);
     // Not yet activated, it is still the free one.
     EXPECT_EQ(pool->GetObject(), extra);
-    EXPECT_EQ(pool->pooledObjects.size(), 21u);
+    EXPECT_EQ(pool->Copies().size(), 21u);
+}
+
+TEST_F(Pools, ADestroyedCopyIsNeverHandedOut) {
+    ObjectPooler* pool = MakePool(3, false);
+    std::vector<hw::GameObject*> copies = pool->Copies();
+    hw::Destroy(copies[0]);
+    EXPECT_EQ(pool->GetObject(), copies[1]) << "asked to go, it is not free any more";
+    engine().RunFrame();  // the copy is gone now
+    EXPECT_EQ(pool->Copies(), (std::vector<hw::GameObject*>{copies[1], copies[2]}));
+    copies[1]->SetActive(true);
+    copies[2]->SetActive(true);
+    EXPECT_EQ(pool->GetObject(), nullptr);
 }
 
 TEST_F(Pools, ACopyUnderAnInactiveParentIsFreeThoughMarkedActive) {

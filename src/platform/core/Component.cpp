@@ -22,14 +22,10 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     OnEnabledChanged();
     if (!awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
-    if (on && !enabledCalled_) {
-        enabledCalled_ = true;
-        OnEnable();
-        Engine::Current().OnComponentEnabled(this);
-    } else if (!on && enabledCalled_) {
-        enabledCalled_ = false;
-        OnDisable();
-    }
+    if (on && !enabledCalled_)
+        Engine::Current().CallOnEnable(this);
+    else if (!on && enabledCalled_)
+        Engine::Current().CallOnDisable(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -68,6 +68,10 @@ public:
 protected:
     // Engine components react to being switched on and off beyond the game's hooks.
     virtual void OnEnabledChanged() {}
+    // Engine components join the engine's lists as they are enabled (before OnEnable) and
+    // leave them as they are disabled or go (before OnDisable).
+    virtual void JoinEngine() {}
+    virtual void LeaveEngine() {}
 
 private:
     friend class GameObject;

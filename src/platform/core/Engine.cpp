@@ -4,7 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Log.h"
@@ -13,11 +16,6 @@ namespace hw {
 namespace {
 Engine* g_current = nullptr;
 
-template <class T>
-void RemoveFrom(std::vector<T*>& list, const void* p) {
-    for (auto& e : list)
-        if (e == p) e = nullptr;
-}
 }  // namespace
 
 // Lets the engine reach a component's lifecycle flags without widening its public face.
@@ -36,9 +34,13 @@ Engine::Engine(EngineOptions options)
       previous_(g_current),
       routines_(clock_),
       tweens_(std::make_unique<TweenService>()),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      nullBackend_(std::make_unique<NullRenderBackend>()),
+      backend_(nullBackend_.get()) {
     g_current = this;
 }
+
+void Engine::SetRenderBackend(RenderBackend* backend) { backend_ = backend ? backend : nullBackend_.get(); }
 
 Engine::~Engine() {
     scenes_.UnloadAll();
@@ -65,11 +67,22 @@ void Engine::RunSeconds(double seconds) {
 
 void Engine::OnComponentAwake(Component* c) {
     unsigned hooks = c->type().hooks;
-    if (hooks & kHookFixedUpdate) fixedList_.push_back(c);
-    if (hooks & kHookUpdate) updateList_.push_back(c);
-    if (hooks & kHookLateUpdate) lateList_.push_back(c);
-    if (auto* r = dynamic_cast<Renderer*>(c)) RegisterRenderer(r);
-    if (auto* cam = dynamic_cast<Camera*>(c)) RegisterCamera(cam);
+    if (hooks & kHookFixedUpdate) fixedList_.Add(c);
+    if (hooks & kHookUpdate) updateList_.Add(c);
+    if (hooks & kHookLateUpdate) lateList_.Add(c);
+}
+
+void Engine::CallOnEnable(Component* c) {
+    CA::enabledCalled(*c) = true;
+    c->JoinEngine();
+    c->OnEnable();
+    OnComponentEnabled(c);
+}
+
+void Engine::CallOnDisable(Component* c) {
+    CA::enabledCalled(*c) = false;
+    c->LeaveEngine();
+    c->OnDisable();
 }
 
 void Engine::OnComponentEnabled(Component* c) {
@@ -81,26 +94,24 @@ void Engine::OnComponentEnabled(Component* c) {
 
 void Engine::OnComponentDestroyed(Component* c) {
     if (!CA::awoken(*c)) return;
-    RemoveFrom(fixedList_, c);
-    RemoveFrom(updateList_, c);
-    RemoveFrom(lateList_, c);
-    RemoveFrom(startQueue_, c);
-    RemoveFrom(renderers_, c);
-    RemoveFrom(cameras_, c);
+    fixedList_.Remove(c);
+    updateList_.Remove(c);
+    lateList_.Remove(c);
+    for (auto& e : startQueue_)
+        if (e == c) e = nullptr;
+    renderers_.Remove(c);
+    cameras_.Remove(c);
     routines_.StopAll(c);
-    listsDirty_ = true;
 }
 
-void Engine::RegisterRenderer(Renderer* r) { renderers_.push_back(r); }
-void Engine::UnregisterRenderer(Renderer* r) {
-    RemoveFrom(renderers_, r);
-    listsDirty_ = true;
+void Engine::RegisterRenderer(Renderer* r) { renderers_.Add(r); }
+void Engine::UnregisterRenderer(Renderer* r, bool wasVisible) {
+    renderers_.Remove(r);
+    // Its object still hears that it became invisible, at the next visibility step.
+    if (wasVisible) hidden_.emplace_back(r);
 }
-void Engine::RegisterCamera(Camera* c) { cameras_.push_back(c); }
-void Engine::UnregisterCamera(Camera* c) {
-    RemoveFrom(cameras_, c);
-    listsDirty_ = true;
-}
+void Engine::RegisterCamera(Camera* c) { cameras_.Add(c); }
+void Engine::UnregisterCamera(Camera* c) { cameras_.Remove(c); }
 
 void Engine::Activate(GameObject* root) {
     std::vector<GameObject*> nodes;
@@ -125,11 +136,8 @@ void Engine::Activate(GameObject* root) {
                 OnComponentAwake(c);
                 c->Awake();
             }
-            if (CA::enabled(*c) && !CA::enabledCalled(*c) && !CA::destroyed(*c) && o->activeInHierarchy()) {
-                CA::enabledCalled(*c) = true;
-                c->OnEnable();
-                OnComponentEnabled(c);
-            }
+            if (CA::enabled(*c) && !CA::enabledCalled(*c) && !CA::destroyed(*c) && o->activeInHierarchy())
+                CallOnEnable(c);
         }
     }
 }
@@ -150,10 +158,7 @@ void Engine::Deactivate(GameObject* root) {
             Component* c = o->components_[i].get();
             // Routines end with their object's deactivation, as tweens do not.
             routines_.StopAll(c);
-            if (CA::enabledCalled(*c)) {
-                CA::enabledCalled(*c) = false;
-                c->OnDisable();
-            }
+            if (CA::enabledCalled(*c)) CallOnDisable(c);
         }
 }
 
@@ -203,10 +208,7 @@ void Engine::FlushDestroyed() {
             } else {
                 auto* c = static_cast<Component*>(o);
                 if (CA::destroyed(*c)) continue;
-                if (CA::enabledCalled(*c)) {
-                    CA::enabledCalled(*c) = false;
-                    c->OnDisable();
-                }
+                if (CA::enabledCalled(*c)) CallOnDisable(c);
                 if (CA::awoken(*c)) c->OnDestroy();
                 CA::destroyed(*c) = true;
                 OnComponentDestroyed(c);
@@ -218,38 +220,70 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::CompactLists() {
-    if (!listsDirty_) return;
-    for (auto* list : {&fixedList_, &updateList_, &lateList_})
-        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-    renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), nullptr), renderers_.end());
-    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), nullptr), cameras_.end());
-    listsDirty_ = false;
+    fixedList_.Compact();
+    updateList_.Compact();
+    lateList_.Compact();
+    renderers_.Compact();
+    cameras_.Compact();
 }
 
+namespace {
+void SetVisible(Renderer* r, bool visible, bool& flag) {
+    flag = visible;
+    GameObject* o = r->gameObject();
+    for (size_t k = 0; k < o->components().size(); ++k) {
+        Component* c = o->components()[k].get();
+        if (!CA::awoken(*c) || CA::destroyed(*c)) continue;
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
+}
+}  // namespace
+
 void Engine::UpdateVisibility() {
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i];
-        if (!r) continue;
+    // Renderers switched off while seen: they are no longer drawn, so no longer seen.
+    std::vector<WeakRef<Renderer>> hidden;
+    hidden.swap(hidden_);
+    for (auto& ref : hidden)
+        if (Renderer* r = ref.get(); r && r->isVisible_ && !renderers_.Contains(r)) SetVisible(r, false, r->isVisible_);
+    renderers_.ForEachPresent([&](Renderer* r) {
         bool visible = false;
         Bounds b;
         if (r->isActiveAndEnabled() && r->WorldBounds(b))
             for (Camera* cam : cameras_)
-                if (cam && cam->isActiveAndEnabled() && cam->ViewBounds().Intersects(b)) {
+                if (cam->isActiveAndEnabled() && cam->ViewBounds().Intersects(b)) {
                     visible = true;
                     break;
                 }
-        if (visible == r->isVisible_) continue;
-        r->isVisible_ = visible;
-        GameObject* o = r->gameObject();
-        for (size_t k = 0; k < o->components().size(); ++k) {
-            Component* c = o->components()[k].get();
-            if (!CA::awoken(*c) || CA::destroyed(*c)) continue;
-            if (visible)
-                c->OnBecameVisible();
-            else
-                c->OnBecameInvisible();
-        }
-    }
+        if (visible != r->isVisible_) SetVisible(r, visible, r->isVisible_);
+    });
+}
+
+std::vector<std::string> Engine::RegistryProblems() const {
+    std::vector<std::string> problems;
+    const auto& loaded = scenes_.LoadedScenes();
+    auto inLoadedScene = [&](const Component* c) {
+        return std::find(loaded.begin(), loaded.end(), c->gameObject()->scene()) != loaded.end();
+    };
+    auto check = [&](const Component* c, const char* list, bool mustBeEnabled) {
+        std::string what = std::string("the ") + list + " list holds ";
+        if (!c->IsAlive() || CA::destroyed(const_cast<Component&>(*c)))
+            problems.push_back(what + "a component that is gone");
+        else if (!inLoadedScene(c))
+            problems.push_back(what + "'" + c->gameObject()->Path() + "' of a scene that is not loaded");
+        else if (mustBeEnabled && !c->isActiveAndEnabled())
+            problems.push_back(what + "'" + c->gameObject()->Path() + "', which is switched off");
+    };
+    for (const Camera* c : cameras_) check(c, "camera", true);
+    for (const Renderer* r : renderers_) check(r, "renderer", true);
+    for (const Component* c : fixedList_) check(c, "fixed-step", false);
+    for (const Component* c : updateList_) check(c, "update", false);
+    for (const Component* c : lateList_) check(c, "late-update", false);
+    for (const Scene* s : loaded)
+        if (const PhysicsWorld* w = s->physicsIfAny()) w->CheckRegistries(problems);
+    return problems;
 }
 
 void Engine::PostFocusChange(bool hasFocus) { focusEvents_.push_back(hasFocus); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/time/GameClock.h"
@@ -58,11 +59,20 @@ public:
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
-    // The drawing back end (window) if one is attached; null headless.
-    void SetRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    // The drawing back end: the window when one is attached, else one that draws nothing but
+    // asks the window's questions (null puts that one back).
+    void SetRenderBackend(RenderBackend* backend);
     RenderBackend* renderBackend() const { return backend_; }
-    const std::vector<Camera*>& cameras() const { return cameras_; }
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    // The enabled cameras and renderers of every loaded scene, in the order they were enabled.
+    const Registry<Camera>& cameras() const { return cameras_; }
+    const Registry<Renderer>& renderers() const { return renderers_; }
+    // What is wrong with the engine's lists of components: an entry that is gone, switched off
+    // (cameras, renderers) or of a scene that is not loaded. Empty when all is sound.
+    std::vector<std::string> RegistryProblems() const;
+    // Components with a per-step or per-frame hook, for checks.
+    const Registry<Component>& fixedUpdateList() const { return fixedList_; }
+    const Registry<Component>& updateList() const { return updateList_; }
+    const Registry<Component>& lateUpdateList() const { return lateList_; }
 
     // Called by every component hook site; tests pin the frame order with it.
     using TraceFn = std::function<void(const char* phase)>;
@@ -77,8 +87,11 @@ public:
     void OnComponentAwake(Component* c);
     void OnComponentEnabled(Component* c);
     void OnComponentDestroyed(Component* c);
+    // Sets the flag, lets the component join or leave the engine's lists, calls its hook.
+    void CallOnEnable(Component* c);
+    void CallOnDisable(Component* c);
     void RegisterRenderer(Renderer* r);
-    void UnregisterRenderer(Renderer* r);
+    void UnregisterRenderer(Renderer* r, bool wasVisible);
     void RegisterCamera(Camera* c);
     void UnregisterCamera(Camera* c);
     void QueueDestroy(Object* target, bool isObject);
@@ -104,19 +117,20 @@ private:
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<Input> input_;
     SceneManager scenes_;
+    std::unique_ptr<RenderBackend> nullBackend_;
     RenderBackend* backend_ = nullptr;
 
-    std::vector<Component*> fixedList_, updateList_, lateList_;
+    Registry<Component> fixedList_, updateList_, lateList_;
     std::vector<Component*> startQueue_;
-    std::vector<Renderer*> renderers_;
-    std::vector<Camera*> cameras_;
+    Registry<Renderer> renderers_;
+    Registry<Camera> cameras_;
+    std::vector<WeakRef<Renderer>> hidden_;
     struct DestroyEntry {
         WeakRef<Object> target;
         Object* raw;
         bool isObject;
     };
     std::vector<DestroyEntry> destroyQueue_;
-    bool listsDirty_ = false;
     bool quit_ = false;
     bool hadFocus_ = true;
     std::vector<bool> focusEvents_;

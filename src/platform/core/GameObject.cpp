@@ -67,11 +67,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
         raw->awoken_ = true;
         e.OnComponentAwake(raw);
         raw->Awake();
-        if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enabledCalled_) {
-            raw->enabledCalled_ = true;
-            raw->OnEnable();
-            e.OnComponentEnabled(raw);
-        }
+        if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enabledCalled_) e.CallOnEnable(raw);
     }
     return raw;
 }

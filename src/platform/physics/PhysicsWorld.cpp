@@ -187,6 +187,17 @@ void PhysicsWorld::RefilterAll() {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
+void PhysicsWorld::CheckRegistries(std::vector<std::string>& problems) const {
+    auto check = [&](const Component* c, const char* what) {
+        if (!c || !c->IsAlive() || !c->gameObject() || c->gameObject()->scene() != &scene_)
+            problems.push_back(std::string("the physics world of '") + scene_.name() + "' holds a gone or foreign " +
+                               what);
+    };
+    for (const Rigidbody2D* rb : bodies_) check(rb, "body");
+    for (const Collider2D* c : colliders_) check(c, "collider");
+    for (const WheelJoint2D* j : joints_) check(j, "wheel joint");
+}
+
 void PhysicsWorld::SortBodies() {
     for (Rigidbody2D* rb : bodies_) rb->depth_ = rb->HierarchyDepth();
     // std::sort works in place: no allocation, and the serial keeps the order stable.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -71,6 +72,9 @@ public:
     b2Body* groundBody();
     // The layer matrix changed: every existing contact is filtered again.
     void RefilterAll();
+    // What is wrong with the world's lists of physics components (a gone or foreign one); empty
+    // when they are sound.
+    void CheckRegistries(std::vector<std::string>& problems) const;
 
 private:
     class Callbacks;

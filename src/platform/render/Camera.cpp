@@ -43,12 +43,20 @@ Vec2 Camera::WorldToScreen(Vec2 world) const {
     return {(local.x / w + 0.5f) * float(e.screenWidth()), (0.5f - local.y / h) * float(e.screenHeight())};
 }
 
+Camera::~Camera() {
+    if (Engine* e = Engine::CurrentOrNull()) e->UnregisterCamera(this);
+}
+
+void Camera::JoinEngine() { Engine::Current().RegisterCamera(this); }
+void Camera::LeaveEngine() { Engine::Current().UnregisterCamera(this); }
+
 Camera* Camera::main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : e->cameras()) {
-        if (!c->isActiveAndEnabled()) continue;
+        // One on its way out (destroyed this frame) no longer counts.
+        if (!c->IsAlive() || c->gameObject()->isPendingDestroy()) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

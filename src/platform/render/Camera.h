@@ -9,6 +9,7 @@ namespace hw {
 // from the centre to the top edge; the width follows the screen's aspect.
 class Camera : public Component {
 public:
+    ~Camera() override;
     float orthographicSize = 5;
     Color backgroundColor{0.45f, 0.7f, 0.9f, 1};
     int depth = 0;
@@ -19,9 +20,14 @@ public:
     Vec2 ScreenToWorld(Vec2 screenPixels) const;
     Vec2 WorldToScreen(Vec2 world) const;
 
+    // The first enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* main();
 
     static void Reflect(Fields<Camera>& f);
+
+protected:
+    void JoinEngine() override;
+    void LeaveEngine() override;
 };
 
 }  // namespace hw

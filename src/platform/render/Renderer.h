@@ -11,6 +11,7 @@ class RenderBackend;
 // on a change the components of its object hear OnBecameVisible or OnBecameInvisible.
 class Renderer : public Component {
 public:
+    ~Renderer() override;
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
 
@@ -23,6 +24,11 @@ public:
     static void ReflectBase(Fields<D>& f) {
         f("color", &Renderer::color)("sortingOrder", &Renderer::sortingOrder);
     }
+
+protected:
+    // Only enabled renderers are drawn and tested against the cameras.
+    void JoinEngine() override;
+    void LeaveEngine() override;
 
 private:
     friend class Engine;

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -66,14 +67,7 @@ SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height)
 }
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
-    order_.clear();
-    for (Renderer* r : engine.renderers())
-        if (r && r->isActiveAndEnabled() && r->isVisible()) order_.push_back(r);
-    // Lower sorting order first; within one, the farther (larger Z) first.
-    std::stable_sort(order_.begin(), order_.end(), [](Renderer* a, Renderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->transform().position().z > b->transform().position().z;
-    });
+    CollectDrawOrder(engine, order_);
     const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
     const float cameraRotation = camera.transform().rotation();
     int drawn = 0;

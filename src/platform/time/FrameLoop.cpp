@@ -10,13 +10,11 @@
 namespace hw {
 namespace {
 template <class Fn>
-void ForEachReady(std::vector<Component*>& list, Fn&& call) {
-    // Components added during the pass wait for the next frame; removed ones are null.
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->started() && c->isActiveAndEnabled()) call(c);
-    }
+void ForEachReady(Registry<Component>& list, Fn&& call) {
+    // Components added during the pass wait for the next frame.
+    list.ForEachPresent([&](Component* c) {
+        if (c->started() && c->isActiveAndEnabled()) call(c);
+    });
 }
 }  // namespace
 
@@ -82,11 +80,9 @@ void Engine::RunFrame(float unscaledDt) {
     Trace("visibility");
     UpdateVisibility();
 
-    // 10. Render (nothing headless).
-    if (backend_) {
-        Trace("render");
-        backend_->RenderFrame(*this);
-    }
+    // 10. Render (headless: the same camera and draw-order queries, nothing drawn).
+    Trace("render");
+    backend_->RenderFrame(*this);
 
     // 11. Routines waiting for the end of the frame.
     Trace("endofframe");

@@ -81,7 +81,7 @@ TEST_F(FrameOrder, OneFrameWithTwoFixedStepsRunsEveryPhaseInOrder) {
         "[input]",   "[loads]",      "[start]",   "[fixed]",     "FixedUpdate", "[physics]",
         "[fixed]",   "FixedUpdate",  "[physics]", "[update]",    "Update",      "[routines]",
         "routine",   "[tweens]",     "tween",     "[late]",      "LateUpdate",  "[visibility]",
-        "OnBecameVisible", "[endofframe]", "endOfFrame", "[destroy]"};
+        "OnBecameVisible", "[render]", "[endofframe]", "endOfFrame", "[destroy]"};
     EXPECT_EQ(log, expected);
     g_log = nullptr;
 }

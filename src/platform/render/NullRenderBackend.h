@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/RenderBackend.h"
+
+namespace hw {
+
+class Renderer;
+
+// The renderer of a headless run: it draws nothing but asks what the window would ask each
+// frame (the main camera, its background, the draw order), so headless runs and tests go
+// through the same queries as the window.
+class NullRenderBackend final : public RenderBackend {
+public:
+    void RenderFrame(Engine& engine) override;
+
+    // What the last frame would have drawn.
+    int lastDrawCount() const { return int(order_.size()); }
+    bool lastHadCamera() const { return hadCamera_; }
+    Color lastBackground() const { return background_; }
+
+private:
+    std::vector<Renderer*> order_;
+    bool hadCamera_ = false;
+    Color background_{0, 0, 0, 1};
+};
+
+}  // namespace hw
