@@ -5,14 +5,16 @@
 
 namespace hw {
 
-// The options of a game run: hillwreck [--data-dir DIR] [--headless] [--scene NAME]
-// [--frames N | --seconds S] [--dump-state] [--screenshot FILE].
+// The options of a game run:
+//   hillwreck [--data-dir DIR] [--headless] [--scene NAME] [--frames N | --seconds S]
+//             [--script FILE] [--dump-state] [--screenshot FILE]
 struct RunOptions {
     std::optional<std::string> dataDir;
     bool headless = false;
     std::optional<std::string> scene;
     std::optional<long long> frames;
     std::optional<double> seconds;
+    std::optional<std::string> script;
     bool dumpState = false;
     std::optional<std::string> screenshot;
     bool help = false;
@@ -26,9 +28,5 @@ struct ParseResult {
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args);
 std::string Usage();
-
-// Small shared helpers for the subcommands' own options.
-std::optional<long long> ParseWholeNumber(const std::string& text);
-std::optional<double> ParseNumber(const std::string& text);
 
 }  // namespace hw

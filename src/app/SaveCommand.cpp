@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Options.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Base64.h"
@@ -120,21 +121,16 @@ int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err
 int RunSaveCommand(const std::vector<std::string>& args) { return RunSaveCommand(args, std::cout, std::cerr); }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return Usage(err, "missing subcommand");
-    const std::string& command = args[0];
-    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> dataDirText;
     std::vector<std::string> words;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size()) return Usage(err, "--data-dir needs a directory");
-            dataDir = args[++i];
-        } else if (args[i].rfind("--data-dir=", 0) == 0) {
-            dataDir = args[i].substr(11);
-        } else {
-            words.push_back(args[i]);
-        }
-    }
-    if (dataDir && dataDir->empty()) return Usage(err, "--data-dir needs a directory");
+    hw::Options options;
+    options.DataDir(dataDirText).Words(words);
+    if (auto exit = hw::ParseOutcome(options, options.Parse(args), "save", kUsage, out, err)) return *exit;
+    if (words.empty()) return Usage(err, "missing subcommand");
+    const std::string command = words[0];
+    words.erase(words.begin());
+    std::optional<std::filesystem::path> dataDir;
+    if (dataDirText) dataDir = *dataDirText;
 
     auto storeFile = [&] {
         if (dataDir) Paths::SetDataDir(*dataDir);

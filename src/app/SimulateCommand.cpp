@@ -4,10 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
+#include "app/Options.h"
 #include "app/RunDriver.h"
 #include "level/Finish.h"
 #include "level/LevelController.h"
@@ -28,74 +29,39 @@ namespace {
 struct SimOptions {
     std::string scene;
     std::optional<std::string> dataDir;
-    std::optional<int> car;
+    std::optional<long long> car;
     std::optional<std::array<int, 8>> levels;
     bool autopilot = false;
     std::optional<std::string> inputs;
-    double maxSeconds = 600;
-    std::uint64_t seed = 1;
+    std::optional<double> maxSeconds;
+    std::optional<long long> seed;
+    bool dumpState = false;
 };
 
 const char* kUsage =
     "usage: hillwreck simulate SCENE [--data-dir DIR] [--car N] [--levels L0,...,L7]\n"
-    "                          [--autopilot | --inputs FILE] [--max-seconds S] [--seed N]\n";
+    "                          [--autopilot | --inputs FILE] [--max-seconds S] [--seed N] [--dump-state]\n";
 
-std::string ParseArgs(const std::vector<std::string>& args, SimOptions& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-        if (a == "--autopilot") {
-            o.autopilot = true;
-        } else if (a == "--data-dir" || a == "--inputs" || a == "--car" || a == "--levels" || a == "--max-seconds" ||
-                   a == "--seed") {
-            const std::string* v = value();
-            if (!v) return a + " needs a value";
-            if (a == "--data-dir") {
-                o.dataDir = *v;
-            } else if (a == "--inputs") {
-                o.inputs = *v;
-            } else if (a == "--car") {
-                auto n = hw::ParseWholeNumber(*v);
-                if (!n || *n < 0 || *n > 3) return "--car takes a car index 0 to 3, not '" + *v + "'";
-                o.car = int(*n);
-            } else if (a == "--levels") {
-                std::vector<std::string> parts;
-                size_t start = 0;
-                for (;;) {
-                    size_t comma = v->find(',', start);
-                    parts.push_back(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                    if (comma == std::string::npos) break;
-                    start = comma + 1;
-                }
-                if (parts.size() != 8) return "--levels takes exactly eight levels, not '" + *v + "'";
-                std::array<int, 8> levels{};
-                for (size_t k = 0; k < 8; ++k) {
-                    auto n = hw::ParseWholeNumber(parts[k]);
-                    if (!n || *n < 0 || *n > GameData::maxUpdateLevels[k])
-                        return "--levels: level " + std::to_string(k) + " must be 0 to " +
-                               std::to_string(GameData::maxUpdateLevels[k]) + ", not '" + parts[k] + "'";
-                    levels[k] = int(*n);
-                }
-                o.levels = levels;
-            } else if (a == "--max-seconds") {
-                auto n = hw::ParseNumber(*v);
-                if (!n || *n <= 0) return "--max-seconds takes a positive number of seconds, not '" + *v + "'";
-                o.maxSeconds = *n;
-            } else {
-                auto n = hw::ParseWholeNumber(*v);
-                if (!n || *n < 0) return "--seed takes a whole number, not '" + *v + "'";
-                o.seed = std::uint64_t(*n);
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option '" + a + "'";
-        } else if (o.scene.empty()) {
-            o.scene = a;
-        } else {
-            return "one scene only, not also '" + a + "'";
-        }
+// "8,3,3,10,8,3,6,6": a level for each of the eight upgrade kinds, each within its range.
+std::string ReadLevels(const std::string& v, std::optional<std::array<int, 8>>& out) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = v.find(',', start);
+        parts.push_back(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
     }
-    if (o.scene.empty()) return "which scene? (lvl_1_1 to lvl_4_3)";
-    if (o.autopilot && o.inputs) return "give --autopilot or --inputs, not both";
+    if (parts.size() != 8) return "--levels takes exactly eight levels, not '" + v + "'";
+    std::array<int, 8> levels{};
+    for (size_t k = 0; k < 8; ++k) {
+        auto n = hw::ParseWholeNumber(parts[k]);
+        if (!n || *n < 0 || *n > GameData::maxUpdateLevels[k])
+            return "--levels: level " + std::to_string(k) + " must be 0 to " +
+                   std::to_string(GameData::maxUpdateLevels[k]) + ", not '" + parts[k] + "'";
+        levels[k] = int(*n);
+    }
+    out = levels;
     return {};
 }
 
@@ -133,8 +99,36 @@ int RunSimulateCommand(const std::vector<std::string>& args) { return RunSimulat
 
 int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SimOptions o;
-    if (std::string e = ParseArgs(args, o); !e.empty()) {
-        err << "hillwreck simulate: " << e << "\n" << kUsage;
+    std::vector<std::string> words;
+    hw::Options options;
+    options.DataDir(o.dataDir)
+        .Flag("--autopilot", o.autopilot)
+        .Flag("--dump-state", o.dumpState)
+        .Text("--inputs", "an inputs file", o.inputs)
+        .WholeNumber("--car", "a car index 0 to 3", 0, 3, o.car)
+        .Value("--levels", "eight upgrade levels", [&](const std::string& v) { return ReadLevels(v, o.levels); })
+        .Value("--max-seconds", "a positive number of seconds",
+               [&](const std::string& v) -> std::string {
+                   auto n = hw::ParseNumber(v);
+                   if (!n || *n <= 0) return "--max-seconds takes a positive number of seconds, not '" + v + "'";
+                   o.maxSeconds = *n;
+                   return {};
+               })
+        .WholeNumber("--seed", "a whole number", 0, std::numeric_limits<long long>::max(), o.seed)
+        .Words(words);
+    bool parsed = options.Parse(args);
+    if (auto exit = hw::ParseOutcome(options, parsed, "hillwreck simulate", kUsage, out, err)) return *exit;
+    if (words.size() > 1) {
+        err << "hillwreck simulate: one scene only, not also '" << words[1] << "'\n" << kUsage;
+        return 2;
+    }
+    if (words.empty()) {
+        err << "hillwreck simulate: which scene? (lvl_1_1 to lvl_4_3)\n" << kUsage;
+        return 2;
+    }
+    o.scene = words[0];
+    if (o.autopilot && o.inputs) {
+        err << "hillwreck simulate: give --autopilot or --inputs, not both\n" << kUsage;
         return 2;
     }
     // A level section's scene: lvl_ + stage 1..4 + _ + section 1..3.
@@ -160,14 +154,14 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     hw::Log::SetEcho(false);
     hw::Log::SetFile(dir / "log.txt");
     hw::ClassState::ResetAll();
-    hw::Random::Seed(o.seed);
+    hw::Random::Seed(std::uint64_t(o.seed.value_or(1)));
 
     hw::Engine engine;
     // As the menu and the play button would leave things.
     GameController::RunBootstrap();
     GameData::SetActualLevelId(sc[4] - '0');
     GameData::SetActualSectionId(sc[6] - '0');
-    if (o.car) GameData::SetActualCarIndex(*o.car);
+    if (o.car) GameData::SetActualCarIndex(int(*o.car));
     if (o.levels) GameData::SetUpgradeLevels(GameData::actualCarIndex, *o.levels);
 
     hw::GameObject* driverObject = engine.scenes().dontDestroyScene()->CreateObject("RunDriver");
@@ -184,7 +178,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "hillwreck simulate: the scene '" << o.scene << "' has no run controller with a car\n";
         return 1;
     }
-    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds) engine.RunFrame();
+    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds.value_or(600)) engine.RunFrame();
     // A few more frames so that what the end of a run sets off has happened.
     if (LevelController::isGameover) engine.RunFrames(3);
 
@@ -210,6 +204,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         {"wallSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()},
     };
     out << result.dump() << std::endl;
+    if (o.dumpState) out << hw::ClassState::DumpAll().dump() << std::endl;
     engine.scenes().UnloadAll();
     hw::PrefsStore::Close();
     hw::Log::CloseFile();

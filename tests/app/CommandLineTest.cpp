@@ -30,6 +30,13 @@ TEST(CommandLine, ParsesTheRunOptions) {
         {{"--seconds", "nan"}, "not 'nan'"},
         {{"--frames", "3", "--seconds", "1"}, "not both"},
         {{"--scene"}, "--scene needs a scene name"},
+        {{"--headless"}, "--headless needs --frames, --seconds or --script"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs --frames of 1 or more"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames of 1 or more"},
+        {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot needs a window"},
+        {{"--data-dir", ""}, "--data-dir needs a directory, not an empty word"},
+        {{"--data-dir="}, "--data-dir needs a directory, not an empty word"},
+        {{"--dump-state=yes"}, "--dump-state takes no value"},
     };
     for (auto& b : bad) {
         auto e = hw::ParseRunOptions(b.args);
@@ -63,10 +70,14 @@ TEST(CommandLine, AFreshMenuRunShowsTheStartingStateAndStoresOnlyTheFirstStartMa
 TEST(CommandLine, UnknownOptionsAndScenesFail) {
     hwtest::TempDir dir;
     EXPECT_EQ(RunBinary("--frobnicate").status, 2);
-    EXPECT_EQ(RunBinary("--headless --scene no_such_scene --data-dir " + dir.path().string()).status, 1);
-    auto help = RunBinary("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: hillwreck"), std::string::npos);
+    EXPECT_EQ(RunBinary("--headless --frames 1 --scene no_such_scene --data-dir " + dir.path().string()).status, 1);
+    // Every command answers --help on stdout and exits 0.
+    for (const char* command : {"", "save ", "texts ", "simulate ", "save show "}) {
+        auto help = RunBinary(std::string(command) + "--help");
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_NE(help.out.find("usage: hillwreck"), std::string::npos) << command;
+        EXPECT_EQ(help.err, "") << command;
+    }
     auto version = RunBinary("--version");
     EXPECT_NE(version.out.find("hillwreck " HILLWRECK_VERSION), std::string::npos);
 }

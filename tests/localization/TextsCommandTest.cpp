@@ -58,8 +58,8 @@ TEST_F(LocalizationTest, TextsCommandFollowsTheStoredChoice) {
 TEST_F(LocalizationTest, TextsCommandRejectsABadCommandLine) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--lang", "7"}, "'7'"},     {{"--lang", "-1"}, "'-1'"},   {{"--lang", "2x"}, "'2x'"},
-        {{"--lang", ""}, "''"},       {{"--lang"}, "--lang needs a value"},
-        {{"--data-dir"}, "--data-dir needs a value"}, {{"--verbose"}, "unknown option '--verbose'"}};
+        {{"--lang", ""}, "''"},       {{"--lang"}, "--lang needs a language index"},
+        {{"--data-dir"}, "--data-dir needs a directory"}, {{"--verbose"}, "unknown option '--verbose'"}};
     for (const auto& [args, message] : cases) {
         const auto run = RunTexts(args);
         EXPECT_EQ(run.code, 2) << message;
