@@ -44,7 +44,7 @@ TEST_F(DrivingRules, PowerGrowsAtTheHillRateOnlyBetweenTwentyAndEightyDegrees) {
         {90, false},  {200, false}, {340, false}, {-315, true},  {-45, false},  {395, true},
     };
     struct Step {
-        float degrees, powerBefore, powerAfter, speed;
+        float powerBefore, powerAfter, speed;
         bool grounded;
     };
     std::vector<Step> steps;
@@ -55,7 +55,7 @@ TEST_F(DrivingRules, PowerGrowsAtTheHillRateOnlyBetweenTwentyAndEightyDegrees) {
         CarController& c = *LevelController::Instance->carController;
         restore = c.transform().rotation();
         c.transform().SetRotation(cases[size_t(next)].degrees);
-        steps.push_back({cases[size_t(next)].degrees, c.power, 0, c.speed(), c.isGrounded});
+        steps.push_back({c.power, 0, c.speed(), c.isGrounded});
     });
     StartOnTheFlat();
     Probe([&] {
