@@ -15,12 +15,12 @@ struct BinaryRun {
     std::string out, err;
 };
 
-// Runs `hillwreck ARGS` (the words are passed to the shell as they stand).
-inline BinaryRun RunHillwreck(const std::string& args) {
+// Runs a shell command line and collects what it printed.
+inline BinaryRun RunCommand(const std::string& commandLine) {
     std::string pattern = (std::filesystem::temp_directory_path() / "hillwreck-stderr-XXXXXX").string();
     int fd = mkstemp(pattern.data());
     if (fd >= 0) close(fd);
-    std::string cmd = std::string(HILLWRECK_BINARY) + " " + args + " 2>" + pattern;
+    std::string cmd = commandLine + " 2>" + pattern;
     BinaryRun r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -35,5 +35,8 @@ inline BinaryRun RunHillwreck(const std::string& args) {
     std::filesystem::remove(pattern, ec);
     return r;
 }
+
+// Runs `hillwreck ARGS` (the words are passed to the shell as they stand).
+inline BinaryRun RunHillwreck(const std::string& args) { return RunCommand(std::string(HILLWRECK_BINARY) + " " + args); }
 
 }  // namespace hwtest

@@ -3,22 +3,69 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "app/Script.h"
+#include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/SdlInput.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/util/FolderLock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "state/GameController.h"
 
 namespace hw {
+namespace {
+
+// What the dump shows of the run itself, ahead of the class-wide state.
+nlohmann::ordered_json RunState(Engine& engine, long long frames) {
+    Scene* active = engine.scenes().GetActiveScene();
+    return {{"scene", active ? active->name() : ""}, {"frames", frames}, {"seconds", engine.clock().unscaledTime()}};
+}
+
+}  // namespace
 
 int RunGame(const RunOptions& o) {
     if (o.dataDir) Paths::SetDataDir(*o.dataDir);
-    Log::SetFile(Paths::DataDir() / "log.txt");
+    const std::filesystem::path& dataDir = Paths::DataDir();
+
+    // Two games on one data folder would overwrite each other's results.
+    FolderLock::Outcome lockOutcome;
+    std::string lockDetail;
+    std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, lockOutcome, lockDetail);
+    if (lockOutcome == FolderLock::Outcome::InUse) {
+        std::cerr << "hillwreck: the data folder " << dataDir.string()
+                  << " is in use by another running Hillwreck; close that one, or give another --data-dir\n";
+        return 1;
+    }
+    Log::SetFile(dataDir / "log.txt");
+    // A folder that cannot be locked cannot be written either: the store says what that means.
+    if (lockOutcome == FolderLock::Outcome::CannotLock) Log::Info("cannot lock the data folder: " + lockDetail);
+
+    std::optional<ScriptReadResult> script;
+    if (o.script) {
+        script = ReadScript(*o.script);
+        if (!script->error.empty()) {
+            std::cerr << "hillwreck: " << script->error << "\n";
+            return 2;
+        }
+        // Headless nobody can close the window: the script must end the run itself.
+        bool ends = false;
+        for (const ScriptStep& s : script->steps)
+            ends = ends || s.kind == ScriptStep::Kind::Quit ||
+                   (s.kind == ScriptStep::Kind::Key && s.key == SDLK_ESCAPE && s.action != ScriptStep::Action::Up);
+        if (o.headless && !ends) {
+            std::cerr << "hillwreck: " << *o.script
+                      << ": a headless script must end the run, with [seconds, \"quit\"] or the Escape key\n";
+            return 2;
+        }
+    }
 
     Engine engine(EngineOptions{.headless = o.headless});
     std::unique_ptr<SdlWindow> window;
@@ -38,56 +85,82 @@ int RunGame(const RunOptions& o) {
         scene = *o.scene;
     } else {
         auto& order = engine.scenes().buildOrder();
-        if (order.empty()) {
-            std::cerr << "hillwreck: " << engine.scenes().lastError() << "\n";
-            return 1;
-        }
+        if (order.empty()) return 1;  // the build order's fault is in the log
         scene = order.front();
     }
-    if (!engine.scenes().LoadSceneNow(scene)) {
-        std::cerr << "hillwreck: " << engine.scenes().lastError() << "\n";
-        return 1;
-    }
+
+    // Progress and the language come first, whichever scene the run starts in: a run started
+    // in a section drives the stored car and keeps the stored results.
+    PrefsStore::EnsureOpen();
+    GameController::RunBootstrap();
+    TextManager::InitLanguage();
+
+    // The scene's own fault is in the log (and on stderr) already.
+    if (!engine.scenes().LoadSceneNow(scene)) return 1;
+
+    // Scripted steps become the events a player would make: pushed to the window's queue, or
+    // headless handed to the same translation the window uses.
+    SdlInput headlessInput;
+    std::unique_ptr<ScriptPlayer> player;
+    if (script)
+        player = std::make_unique<ScriptPlayer>(std::move(script->steps), [&](const SDL_Event& e) {
+            if (window) {
+                SDL_Event copy = e;
+                SDL_PushEvent(&copy);
+            } else {
+                headlessInput.Handle(e, engine);
+            }
+        });
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long frames = 0;
+    int status = 0;
+    // Headless frames, and every frame of a scripted run, take one frame of the target rate,
+    // so a run repeats exactly and a script does the same with and without a window.
+    const bool fixedFrames = o.headless || player;
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock().time() + 1e-9 >= *o.seconds) break;
-        float dt;
-        if (o.headless) {
-            // Headless frames all take one frame of the target rate, so runs repeat exactly.
-            dt = engine.clock().HeadlessFrameTime();
-        } else {
-            auto now = Clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+        if (player) {
+            if (std::string error = player->ApplyDue(engine.clock().unscaledTime(), engine); !error.empty()) {
+                std::cerr << "hillwreck: " << *o.script << ": " << error << "\n";
+                status = 2;
+                break;
+            }
         }
+        auto now = Clock::now();
+        float dt = fixedFrames ? engine.clock().HeadlessFrameTime() : std::chrono::duration<float>(now - last).count();
+        last = now;
         engine.RunFrame(dt);
         ++frames;
-        if (!o.headless) {
-            if (engine.input().GetKeyDown(Key::Escape)) engine.RequestQuit();
+        if (engine.input().GetKeyDown(Key::Escape)) engine.RequestQuit();
+        if (window) {
             int fps = engine.clock().targetFrameRate();
-            if (fps > 0) {
-                auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-                std::this_thread::sleep_until(target);
-            }
+            if (fps > 0)
+                std::this_thread::sleep_until(
+                    last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         }
     }
 
-    int status = 0;
-    if (o.screenshot && window) {
+    if (o.screenshot && window && status == 0) {
         std::string error;
         if (!window->SaveScreenshot(*o.screenshot, error)) {
             std::cerr << "hillwreck: " << error << "\n";
             status = 1;
         }
-    } else if (o.screenshot) {
-        std::cerr << "hillwreck: --screenshot needs a window (leave out --headless)\n";
-        status = 2;
     }
-    if (o.dumpState) std::cout << ClassState::DumpAll().dump() << std::endl;
+    if (o.dumpState) {
+        nlohmann::ordered_json dump = nlohmann::ordered_json::object();
+        dump["Run"] = RunState(engine, frames);
+        nlohmann::ordered_json state = ClassState::DumpAll();
+        dump.update(state);
+        std::cout << dump.dump() << std::endl;
+    }
+    engine.scenes().UnloadAll();
+    // Closing the store folds its journal back into the file.
+    PrefsStore::Close();
+    Log::CloseFile();
     return status;
 }
 

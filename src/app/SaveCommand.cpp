@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 
 #include "app/Options.h"
 #include "platform/prefs/PackedArray.h"
+#include "platform/util/FolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Base64.h"
 #include "platform/util/Paths.h"
@@ -78,38 +80,40 @@ std::optional<nlohmann::ordered_json> DecodedArray(const std::string& text) {
     return std::nullopt;
 }
 
+// Shows the store read-only: a damaged or unreadable file is reported and left exactly as it is.
 int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    std::error_code ec;
-    // Showing an empty data directory creates nothing there.
-    if (std::filesystem::exists(file, ec)) {
-        if (!PrefsStore::Open(file)) {
-            err << "save: cannot open the preference file " << file.string() << "\n";
-            PrefsStore::Close();
-            return 1;
-        }
-        for (const auto& e : PrefsStore::All()) {
-            nlohmann::ordered_json item;
-            switch (e.type) {
-                case PrefsStore::Type::Int:
-                    item["type"] = "int";
-                    item["value"] = std::get<int>(e.value);
-                    break;
-                case PrefsStore::Type::Float:
-                    item["type"] = "float";
-                    item["value"] = FloatJson(std::get<float>(e.value));
-                    break;
-                case PrefsStore::Type::String: {
-                    const auto& text = std::get<std::string>(e.value);
-                    item["type"] = "string";
-                    item["value"] = text;
-                    if (auto decoded = DecodedArray(text)) item["decoded"] = *decoded;
-                    break;
-                }
+    PrefsStore::ReadResult read = PrefsStore::ReadFile(file);
+    using Status = PrefsStore::ReadResult::Status;
+    if (read.status == Status::Damaged) {
+        err << "save: the preference file " << file.string() << " is damaged (" << read.reason
+            << "); it was left as it is\n";
+        return 1;
+    }
+    if (read.status == Status::Failed) {
+        err << "save: cannot read the preference file " << file.string() << " (" << read.reason << ")\n";
+        return 1;
+    }
+    for (const auto& e : read.entries) {
+        nlohmann::ordered_json item;
+        switch (e.type) {
+            case PrefsStore::Type::Int:
+                item["type"] = "int";
+                item["value"] = std::get<int>(e.value);
+                break;
+            case PrefsStore::Type::Float:
+                item["type"] = "float";
+                item["value"] = FloatJson(std::get<float>(e.value));
+                break;
+            case PrefsStore::Type::String: {
+                const auto& text = std::get<std::string>(e.value);
+                item["type"] = "string";
+                item["value"] = text;
+                if (auto decoded = DecodedArray(text)) item["decoded"] = *decoded;
+                break;
             }
-            j[e.key] = item;
         }
-        PrefsStore::Close();
+        j[e.key] = item;
     }
     // Keys and values may hold any bytes; they must not stop the listing.
     out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
@@ -132,8 +136,18 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::optional<std::filesystem::path> dataDir;
     if (dataDirText) dataDir = *dataDirText;
 
-    auto storeFile = [&] {
+    // A writer holds the data folder, as the game does, so it cannot write under a running game.
+    std::unique_ptr<hw::FolderLock> lock;
+    auto storeFile = [&]() -> std::optional<std::filesystem::path> {
         if (dataDir) Paths::SetDataDir(*dataDir);
+        hw::FolderLock::Outcome outcome;
+        std::string detail;
+        lock = hw::FolderLock::Acquire(Paths::DataDir(), outcome, detail);
+        if (outcome == hw::FolderLock::Outcome::InUse) {
+            err << "save: the data folder " << Paths::DataDir().string()
+                << " is in use by a running Hillwreck; close it first\n";
+            return std::nullopt;
+        }
         return Paths::DataDir() / "prefs.sqlite";
     };
 
@@ -159,7 +173,9 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (type != "string") {
             return Usage(err, "unknown type \"" + type + "\" (int, float or string)");
         }
-        const auto file = storeFile();
+        const auto held = storeFile();
+        if (!held) return 1;
+        const auto& file = *held;
         if (!PrefsStore::Open(file)) {
             err << "save: cannot open the preference file " << file.string() << "\n";
             PrefsStore::Close();
@@ -180,7 +196,9 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (words.empty()) return Usage(err, "delete needs KEY");
         if (words.size() > 1) return Usage(err, "unexpected argument \"" + words[1] + "\" for delete");
         const std::string& key = words[0];
-        const auto file = storeFile();
+        const auto held = storeFile();
+        if (!held) return 1;
+        const auto& file = *held;
         if (!PrefsStore::Open(file)) {
             err << "save: cannot open the preference file " << file.string() << "\n";
             PrefsStore::Close();

@@ -35,11 +35,11 @@ void KeyboardCarControls::Update() {
     if (down(gas)) car->GasDown();
     if (up(gas) && !held(gas)) car->GasUp();
     if (down(turbo)) car->TurboDown();
-    if (up(turbo) && !held(turbo)) {
-        car->TurboUp();
-        // The turbo takes the place of the gas; a gas key still held drives on.
-        if (held(gas)) car->GasDown();
-    }
+    if (up(turbo) && !held(turbo)) car->TurboUp();
+    // The turbo takes the place of the gas while it runs. A phone player presses the gas again
+    // once the turbo stops (released or run out); a keyboard player holds the key down, so the
+    // held key presses it again here.
+    if (held(gas) && !car->isTurboEnabled && car->direction == 0 && car->isEnoughFuel) car->GasDown();
     if (down(tiltBack)) car->TurnLeft();
     if (down(tiltForward)) car->TurnRight();
     if (up(tiltBack) || up(tiltForward)) {

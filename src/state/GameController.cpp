@@ -11,6 +11,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "localization/TextManager.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
 #include "state/SceneController.h"
@@ -28,6 +29,8 @@ void GameController::Awake() {
         hw::DontDestroyOnLoad(gameObject());
         created = true;
     }
+    // Until a splash scene does it, the menu chooses the language before any label is filled.
+    TextManager::InitLanguage();
     RunBootstrap();
     hw::Engine::Current().clock().SetTargetFrameRate(30);
 }

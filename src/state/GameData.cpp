@@ -30,6 +30,7 @@ HW_STATE_CONST(GameData, maxUpdateLevels, 8, 3, 3, 10, 8, 3, 6, 6);
 HW_STATE_CONST(GameData, crateWeightCoef, 1.0f, 1.0f, 1.0f, 2.0f, 2.0f, 2.0f, 3.0f, 3.0f, 3.0f, 4.0f, 4.0f, 4.0f);
 HW_STATE_AS(GameData, isGameFinished, "IsGameFinished", false);
 HW_STATE_AS(GameData, showOutro, "ShowOutro", false);
+HW_STATE(GameData, isLoaded, false);
 
 // updateData rows per kind: Turbo turboPower, maxTurboSpeed, maxTurboAmount; Wheel
 // hillAccelerationCoef; Armor armor; Gun bullets; Fuel fuelAmount; Weight obstacle weight
@@ -161,6 +162,16 @@ bool GetBool(const char* key, bool current) { return PrefsStore::GetInt(key, cur
 
 void SetBool(const char* key, bool value) { PrefsStore::SetInt(key, value ? 1 : 0); }
 
+// A stored stage, section or car outside its range would name no scene or car: the nearest one
+// is played, and the stored value is left as it is.
+int StoredInRange(const char* key, int value, int low, int high) {
+    int clamped = std::clamp(value, low, high);
+    if (clamped != value)
+        hw::Log::Error(std::string("the stored ") + key + " " + std::to_string(value) + " is outside " +
+                       std::to_string(low) + ".." + std::to_string(high) + "; using " + std::to_string(clamped));
+    return clamped;
+}
+
 // A level outside its kind's range would index past the end of the upgrade tables.
 int ClampLevel(int level, std::size_t kind) { return std::clamp(level, 0, GameData::maxUpdateLevels[kind]); }
 
@@ -172,8 +183,10 @@ void GameData::LoadGameData() {
     if (PrefsStore::HasKey("isGameFinished")) isGameFinished = GetBool("isGameFinished", isGameFinished);
     if (PrefsStore::HasKey("showTutorial")) showTutorial = GetBool("showTutorial", showTutorial);
 
-    if (PrefsStore::HasKey("actualSectionId")) actualSectionId = PrefsStore::GetInt("actualSectionId", actualSectionId);
-    if (PrefsStore::HasKey("actualStageId")) actualLevelId = PrefsStore::GetInt("actualStageId", actualLevelId);
+    if (PrefsStore::HasKey("actualSectionId"))
+        actualSectionId = StoredInRange("actualSectionId", PrefsStore::GetInt("actualSectionId", actualSectionId), 1, 3);
+    if (PrefsStore::HasKey("actualStageId"))
+        actualLevelId = StoredInRange("actualStageId", PrefsStore::GetInt("actualStageId", actualLevelId), 1, 4);
 
     for (std::size_t car = 0; car < kCarCount; ++car) {
         const std::string key = CarKey(int(car));
@@ -196,7 +209,9 @@ void GameData::LoadGameData() {
         }
     }
 
-    if (PrefsStore::HasKey("actualCarIndex")) actualCarIndex = PrefsStore::GetInt("actualCarIndex", actualCarIndex);
+    if (PrefsStore::HasKey("actualCarIndex"))
+        actualCarIndex = StoredInRange("actualCarIndex", PrefsStore::GetInt("actualCarIndex", actualCarIndex), 0,
+                                       int(kCarCount) - 1);
 
     if (PrefsStore::HasKey("isMusicEnabled")) isMusicEnabled = GetBool("isMusicEnabled", isMusicEnabled);
     if (PrefsStore::HasKey("isSoundsEnabled")) isSoundsEnabled = GetBool("isSoundsEnabled", isSoundsEnabled);
@@ -208,6 +223,11 @@ void GameData::LoadGameData() {
             hw::Log::Error("bestResults holds " + std::to_string(stored->size()) +
                            " slots, not 36; the best results in memory are kept");
     }
+    isLoaded = true;
+}
+
+void GameData::EnsureLoaded() {
+    if (!isLoaded) LoadGameData();
 }
 
 void GameData::SetActualLevelId(int levelId) {
@@ -274,21 +294,25 @@ void GameData::EnableSounds(bool isEnabled) {
 }
 
 float GameData::GetBestDistance(int levelID, int sectionID) {
+    EnsureLoaded();
     auto slot = BestSlot(levelID, sectionID);
     return slot ? bestResults[*slot] : 0.0f;
 }
 
 float GameData::GetBestAvgSpeed(int levelID, int sectionID) {
+    EnsureLoaded();
     auto slot = BestSlot(levelID, sectionID);
     return slot ? bestResults[*slot + 1] : 0.0f;
 }
 
 float GameData::GetMostZombiesHit(int levelID, int sectionID) {
+    EnsureLoaded();
     auto slot = BestSlot(levelID, sectionID);
     return slot ? bestResults[*slot + 2] : 0.0f;
 }
 
 void GameData::SetBestDistance(float distance, int levelID, int sectionID) {
+    EnsureLoaded();
     if (auto slot = BestSlot(levelID, sectionID)) {
         bestResults[*slot] = distance;
         SaveBestResults();
@@ -296,6 +320,7 @@ void GameData::SetBestDistance(float distance, int levelID, int sectionID) {
 }
 
 void GameData::SetBestAvgSpeed(float avgSpeed, int levelID, int sectionID) {
+    EnsureLoaded();
     if (auto slot = BestSlot(levelID, sectionID)) {
         bestResults[*slot + 1] = avgSpeed;
         SaveBestResults();
@@ -303,6 +328,7 @@ void GameData::SetBestAvgSpeed(float avgSpeed, int levelID, int sectionID) {
 }
 
 void GameData::SetMostZombiesHit(float zombiesHit, int levelID, int sectionID) {
+    EnsureLoaded();
     if (auto slot = BestSlot(levelID, sectionID)) {
         bestResults[*slot + 2] = zombiesHit;
         SaveBestResults();
@@ -311,6 +337,7 @@ void GameData::SetMostZombiesHit(float zombiesHit, int levelID, int sectionID) {
 
 int GameData::GetCarUpgradeLevel(int carIdx, int updateIdx) {
     if (!ValidCar(carIdx) || !ValidKind(updateIdx)) return 0;
+    EnsureLoaded();
     return updateLevels[std::size_t(carIdx)][std::size_t(updateIdx)];
 }
 
@@ -342,6 +369,7 @@ int GameData::GetUpgradePrice(int carIdx, int updateIdx) {
 
 void GameData::IncreaseCarUpdateLevel(int carIdx, int updateIdx) {
     if (!ValidCar(carIdx) || !ValidKind(updateIdx)) return;
+    EnsureLoaded();
     int& level = updateLevels[std::size_t(carIdx)][std::size_t(updateIdx)];
     // A level past the top would be read past the end of the effect tables on the next run.
     if (level >= maxUpdateLevels[std::size_t(updateIdx)]) {
@@ -354,6 +382,7 @@ void GameData::IncreaseCarUpdateLevel(int carIdx, int updateIdx) {
 }
 
 void GameData::SetUpgradeLevels(int carIdx, const std::array<int, kUpgradeKinds>& updates) {
+    EnsureLoaded();
     if (!ValidCar(carIdx)) return;
     auto& levels = updateLevels[std::size_t(carIdx)];
     for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) levels[kind] = ClampLevel(updates[kind], kind);
@@ -361,6 +390,7 @@ void GameData::SetUpgradeLevels(int carIdx, const std::array<int, kUpgradeKinds>
 }
 
 void GameData::ResetUpdateLevels() {
+    EnsureLoaded();
     for (std::size_t car = 0; car < kCarCount; ++car) {
         updateLevels[car].fill(0);
         SaveCarLevels(int(car));

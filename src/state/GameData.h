@@ -38,6 +38,9 @@ public:
     static bool ShowTutorial() { return showTutorial; }
 
     static void LoadGameData();
+    // The tables are stored whole: a writer loads them first, so a change never writes a
+    // table over stored values it has not read.
+    static void EnsureLoaded();
 
     static void SetActualLevelId(int levelId);
     static void SetActualSectionId(int sectionId);
@@ -76,6 +79,7 @@ public:
 private:
     static bool isGameFinished;
     static bool showOutro;
+    static bool isLoaded;
 
     static void SaveCarLevels(int carIdx);
     static void SaveBestResults();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/SaveCommand.h"
@@ -64,6 +65,32 @@ TEST_F(SaveCommandTest, ShowSurvivesBytesThatAreNotUtf8) {
     PrefsStore::Close();
     EXPECT_EQ(Run({"show"}), 0);
     EXPECT_NE(out.str().find("\"odd\""), std::string::npos);
+}
+
+// Showing is inspecting: a damaged file is reported and left exactly as it is, and a sound one
+// gets no journal files beside it.
+TEST_F(SaveCommandTest, ShowChangesNothingOnDisk) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    PrefsStore::SetInt("coins", 7);
+    PrefsStore::Close();
+    const auto sound = listing();
+    EXPECT_EQ(Run({"show"}), 0) << err.str();
+    EXPECT_EQ(listing(), sound);
+
+    const std::vector<std::uint8_t> garbage(4096, 0x5a);
+    hwtest::WriteBytes(dir / "prefs.sqlite", garbage);
+    const auto damaged = listing();
+    EXPECT_EQ(Run({"show"}), 1);
+    EXPECT_NE(err.str().find("is damaged"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("left as it is"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(listing(), damaged) << "nothing renamed, nothing created";
+    EXPECT_EQ(hwtest::ReadBytes(dir / "prefs.sqlite"), garbage);
 }
 
 TEST_F(SaveCommandTest, DeleteRemovesTheKey) {

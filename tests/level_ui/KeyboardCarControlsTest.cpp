@@ -49,4 +49,26 @@ TEST_F(DesktopControls, KeysAndPadButtonsPressTheCarsControls) {
     EXPECT_EQ(car->direction, 1) << "letting the turbo go drives on with the gas still held";
 }
 
+TEST_F(DesktopControls, AGasKeyHeldThroughTheTurboDrivesOnWhenTheTurboStops) {
+    // The factory car has no turbo: it runs out at its first step, with the gas key still down.
+    float start = car->transform().position().x;
+    Key(hw::Key::D, true);
+    Key(hw::Key::Shift, true);
+    engine().RunSeconds(8);
+    EXPECT_FALSE(car->isEnoughTurbo);
+    EXPECT_EQ(car->direction, 1) << "the held gas key pressed the gas again";
+    EXPECT_FALSE(LevelController::isGameover);
+    EXPECT_GT(car->transform().position().x - start, 40);
+
+    // Released turbo, same again: on a car whose turbo is still running.
+    Key(hw::Key::Shift, false);
+    car->isEnoughTurbo = true;
+    car->turboAmount = 5;
+    Key(hw::Key::Space, true);
+    EXPECT_TRUE(car->isTurboEnabled);
+    EXPECT_EQ(car->direction, 0);
+    Key(hw::Key::Space, false);
+    EXPECT_EQ(car->direction, 1);
+}
+
 }  // namespace

@@ -89,6 +89,7 @@ TEST_F(GameDataTest, BestResultSlots) {
     const Case cases[] = {{1, 1, 0}, {1, 2, 3}, {2, 1, 9}, {2, 3, 15}, {4, 3, 33}};
     for (const auto& c : cases) {
         hw::ClassState::ResetAll();
+        hw::PrefsStore::DeleteKey("bestResults");
         GameData::SetBestDistance(100.5f, c.stage, c.section);
         GameData::SetBestAvgSpeed(12.25f, c.stage, c.section);
         GameData::SetMostZombiesHit(7.0f, c.stage, c.section);
@@ -104,6 +105,37 @@ TEST_F(GameDataTest, BestResultSlots) {
         ASSERT_TRUE(stored);
         EXPECT_EQ(*stored, std::vector<float>(GameData::bestResults.begin(), GameData::bestResults.end()));
     }
+}
+
+TEST_F(GameDataTest, WritesBeforeTheLoadKeepEveryOtherStoredValue) {
+    // What an earlier run stored: results of 1-1 and 2-2, levels of car 1.
+    std::array<float, 36> best{};
+    best[0] = 300, best[1] = 14, best[2] = 5, best[12] = 400;
+    hw::SetFloatArray("bestResults", best);
+    hw::SetIntArray("car1", std::array<int, 8>{1, 2, 3, 4, 5, 0, 1, 2});
+    hw::ClassState::ResetAll();  // a new start that has not loaded the store yet
+
+    EXPECT_EQ(GameData::GetBestDistance(1, 1), 300) << "a read sees the stored table";
+    GameData::SetBestDistance(120, 3, 2);
+    GameData::IncreaseCarUpdateLevel(1, 5);
+    auto stored = hw::ReadFloatArray("bestResults");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)[0], 300);
+    EXPECT_EQ((*stored)[12], 400);
+    EXPECT_EQ((*stored)[21], 120);
+    EXPECT_EQ(*hw::ReadIntArray("car1"), (std::vector<int>{1, 2, 3, 4, 5, 1, 1, 2}));
+}
+
+TEST_F(GameDataTest, AStoredStageSectionOrCarOutOfRangeIsPlayedAsTheNearestOne) {
+    hw::PrefsStore::SetInt("actualStageId", 9);
+    hw::PrefsStore::SetInt("actualSectionId", 0);
+    hw::PrefsStore::SetInt("actualCarIndex", -2);
+    GameData::LoadGameData();
+    EXPECT_EQ(GameData::actualLevelId, 4);
+    EXPECT_EQ(GameData::actualSectionId, 1);
+    EXPECT_EQ(GameData::actualCarIndex, 0);
+    EXPECT_TRUE(LoggedContaining("the stored actualStageId 9 is outside 1..4; using 4"));
+    EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId"), 9) << "the stored value is left as it is";
 }
 
 TEST_F(GameDataTest, BestResultsOutsideTheTableTouchNothing) {

@@ -8,7 +8,7 @@ namespace hw {
 
 // Keys the game and its desktop controls use (a small, platform-neutral set).
 enum class Key : std::uint8_t {
-    Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F12,
+    Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F11, F12,
     // A game controller's buttons (the stick's and triggers' halves count as buttons).
     PadA, PadB, PadX, PadY, PadLeft, PadRight, PadUp, PadDown, PadLeftShoulder, PadRightShoulder, PadStart, PadBack,
     Count

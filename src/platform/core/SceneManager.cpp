@@ -63,7 +63,20 @@ std::optional<std::string> SceneManager::NameOf(int buildIndex) {
     return order[size_t(buildIndex)];
 }
 
+bool SceneManager::IsSceneName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+               std::string_view::npos;
+}
+
 bool SceneManager::Known(std::string_view name) {
+    // A scene is named, never found by a path: "../x" must not reach outside the scene folder.
+    if (!IsSceneName(name)) {
+        std::string message(1, '\'');
+        message.append(name).append("' is not a scene name (letters, digits, '_' and '-' only)");
+        Fail(message);
+        return false;
+    }
     if (BuildIndexOf(name) >= 0) return true;
     std::error_code ec;
     if (std::filesystem::exists(Paths::Resource("scenes/" + std::string(name) + ".json"), ec)) return true;

@@ -45,6 +45,8 @@ public:
 
     // The reader of scene files (installed by the scene-file layer).
     static void SetReader(SceneReader reader);
+    // Letters, digits, '_' and '-': a scene's name, not a path.
+    static bool IsSceneName(std::string_view name);
     // The build order: resources/scenes/build.json.
     const std::vector<std::string>& buildOrder();
     int BuildIndexOf(std::string_view name);

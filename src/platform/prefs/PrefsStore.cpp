@@ -20,6 +20,7 @@ constexpr int kSchemaVersion = 1;
 
 sqlite3* g_db = nullptr;
 std::filesystem::path g_file;
+bool g_readOnly = false;
 
 // The type column holds the store type by name, so the file reads plainly in the sqlite3 shell.
 const char* TypeName(PrefsStore::Type type) {
@@ -87,14 +88,9 @@ CheckResult Exec(sqlite3* db, const char* sql) {
     return {IsDamageCode(rc) ? Check::Damaged : Check::Failed, reason};
 }
 
-// Sets up a freshly opened connection and makes sure the file holds our table and nothing
-// we cannot read.
-CheckResult Prepare(sqlite3* db, bool inMemory) {
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_extended_result_codes(db, 1);
-
-    // Reading the schema is the first real read of the file; garbage fails here.
-    int tableCount = 0;
+// The first reads of an opened file: how many tables it has and its layout version. Garbage
+// fails here.
+CheckResult Inspect(sqlite3* db, int& tableCount, int& version) {
     {
         Statement s(db, "SELECT count(*) FROM sqlite_master");
         if (!s.Ok()) return Fail(db, s.PrepareCode(), "reading the schema");
@@ -102,30 +98,16 @@ CheckResult Prepare(sqlite3* db, bool inMemory) {
         if (rc != SQLITE_ROW) return Fail(db, rc, "reading the schema");
         tableCount = sqlite3_column_int(s.Get(), 0);
     }
-    int version = 0;
     {
         Statement s(db, "PRAGMA user_version");
         if (!s.Ok() || s.Step() != SQLITE_ROW) return Fail(db, sqlite3_errcode(db), "reading the schema version");
         version = sqlite3_column_int(s.Get(), 0);
     }
+    return {Check::Ok, {}};
+}
 
-    if (!inMemory) {
-        // WAL with FULL sync: each committed set is on disk before the setter returns, and a
-        // killed process loses nothing that was committed.
-        Statement s(db, "PRAGMA journal_mode=WAL");
-        if (!s.Ok() || s.Step() != SQLITE_ROW) return Fail(db, sqlite3_errcode(db), "setting the journal mode");
-    }
-    if (auto r = Exec(db, "PRAGMA synchronous=FULL"); r.check != Check::Ok) return r;
-
-    if (tableCount == 0 && version == 0) {
-        if (auto r = Exec(db,
-                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                          "PRAGMA user_version=1;");
-            r.check != Check::Ok)
-            return r;
-        return {Check::Ok, {}};
-    }
-
+// A file that is not empty must hold our table, at our version, and pass SQLite's own check.
+CheckResult Validate(sqlite3* db, int version) {
     if (version != kSchemaVersion)
         return {Check::Damaged, "schema version " + std::to_string(version) + ", expected " +
                                     std::to_string(kSchemaVersion)};
@@ -149,6 +131,37 @@ CheckResult Prepare(sqlite3* db, bool inMemory) {
         if (result != "ok") return {Check::Damaged, "integrity check: " + result};
     }
     return {Check::Ok, {}};
+}
+
+// Sets up a freshly opened connection and makes sure the file holds our table and nothing
+// we cannot read.
+CheckResult Prepare(sqlite3* db, bool inMemory) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_extended_result_codes(db, 1);
+
+    int tableCount = 0, version = 0;
+    if (auto r = Inspect(db, tableCount, version); r.check != Check::Ok) return r;
+
+    if (!inMemory) {
+        // WAL with FULL sync: each committed set is on disk before the setter returns, and a
+        // killed process loses nothing that was committed.
+        Statement s(db, "PRAGMA journal_mode=WAL");
+        if (!s.Ok() || s.Step() != SQLITE_ROW) return Fail(db, sqlite3_errcode(db), "setting the journal mode");
+        // A file that cannot be written keeps its old journal mode, and says so only here.
+        const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(s.Get(), 0));
+        if (!mode || std::string_view(mode) != "wal") return {Check::Failed, "the file cannot be written"};
+    }
+    if (auto r = Exec(db, "PRAGMA synchronous=FULL"); r.check != Check::Ok) return r;
+
+    if (tableCount == 0 && version == 0) {
+        if (auto r = Exec(db,
+                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                          "PRAGMA user_version=1;");
+            r.check != Check::Ok)
+            return r;
+        return {Check::Ok, {}};
+    }
+    return Validate(db, version);
 }
 
 std::string Timestamp() {
@@ -299,7 +312,76 @@ PrefsStore::Entry ReadEntry(sqlite3_stmt* stmt, int keyColumn) {
     return e;
 }
 
+// A "file:" address for SQLite, with the characters that mean something there escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Copies every entry into the open (in-memory) store.
+void Seed(const std::vector<PrefsStore::Entry>& entries) {
+    for (auto& e : entries) {
+        switch (e.type) {
+            case PrefsStore::Type::Int: PrefsStore::SetInt(e.key, std::get<int>(e.value)); break;
+            case PrefsStore::Type::Float: PrefsStore::SetFloat(e.key, std::get<float>(e.value)); break;
+            case PrefsStore::Type::String: PrefsStore::SetString(e.key, std::get<std::string>(e.value)); break;
+        }
+    }
+}
+
 }  // namespace
+
+PrefsStore::ReadResult PrefsStore::ReadFile(const std::filesystem::path& file) {
+    ReadResult r;
+    if (!Exists(file)) {
+        r.status = ReadResult::Status::Missing;
+        return r;
+    }
+    // Immutable when no journal is pending, so reading creates no -shm or -wal file beside it;
+    // with a pending journal the read must see it.
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::string uri = FileUri(file, Exists(wal) ? "mode=ro" : "immutable=1");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto finish = [&](ReadResult::Status status, std::string reason) {
+        sqlite3_close(db);
+        r.status = status;
+        r.reason = std::move(reason);
+        if (status != ReadResult::Status::Ok) r.entries.clear();
+        return r;
+    };
+    if (rc != SQLITE_OK)
+        return finish(IsDamageCode(rc) ? ReadResult::Status::Damaged : ReadResult::Status::Failed,
+                      db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+    int tableCount = 0, version = 0;
+    CheckResult check = Inspect(db, tableCount, version);
+    if (check.check == Check::Ok && (tableCount != 0 || version != 0)) check = Validate(db, version);
+    if (check.check != Check::Ok)
+        return finish(check.check == Check::Damaged ? ReadResult::Status::Damaged : ReadResult::Status::Failed,
+                      check.reason);
+    if (tableCount == 0) return finish(ReadResult::Status::Ok, {});
+    std::string failure;
+    {
+        Statement s(db, "SELECT key, type, value FROM prefs ORDER BY key");
+        if (!s.Ok()) return finish(ReadResult::Status::Failed, sqlite3_errmsg(db));
+        while ((rc = s.Step()) == SQLITE_ROW) r.entries.push_back(ReadEntry(s.Get(), 0));
+        if (rc != SQLITE_DONE) failure = sqlite3_errmsg(db);
+    }
+    if (!failure.empty())
+        return finish(IsDamageCode(rc) ? ReadResult::Status::Damaged : ReadResult::Status::Failed, failure);
+    return finish(ReadResult::Status::Ok, {});
+}
 
 bool PrefsStore::Open(const std::filesystem::path& file) {
     Close();
@@ -325,9 +407,23 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
         g_db = db;
         return true;
     }
+    // A store that can be read but not written (a read-only folder or file): the player's
+    // progress is there to play with, but nothing of this run can be kept.
+    if (outcome == OpenOutcome::Failed) {
+        ReadResult read = ReadFile(file);
+        if (read.status == ReadResult::Status::Ok && OpenInMemory()) {
+            Seed(read.entries);
+            g_file = file;
+            g_readOnly = true;
+            Log::Error("cannot write the preference file " + file.string() + " (" + reason +
+                       "); playing with the progress it holds, but nothing of this run will be kept");
+            return false;
+        }
+    }
     Log::Error("cannot open the preference file " + file.string() + " (" + reason +
                "); settings are kept in memory only until the game ends");
     OpenInMemory();
+    g_readOnly = true;
     return false;
 }
 
@@ -339,9 +435,12 @@ void PrefsStore::Close() {
     if (g_db) sqlite3_close(g_db);
     g_db = nullptr;
     g_file.clear();
+    g_readOnly = false;
 }
 
 bool PrefsStore::IsOpen() { return g_db != nullptr; }
+
+bool PrefsStore::IsKeptOnlyInMemory() { return g_db && g_readOnly; }
 
 std::filesystem::path PrefsStore::File() { return g_file; }
 

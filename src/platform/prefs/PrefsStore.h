@@ -24,12 +24,25 @@ public:
 
     // Opens (creating if needed) the store file. A file that cannot be opened or read as
     // a store is renamed aside (never deleted), logged, and a fresh store takes its place.
-    // Returns false only when no store can be opened at all; the store then lives in memory.
+    // A file that can be read but not written is copied into memory. Returns false when the
+    // file cannot be written; the store then lives in memory.
     static bool Open(const std::filesystem::path& file);
     // Opens prefs.sqlite in the data directory unless a store is open already.
     static void EnsureOpen();
     static void Close();
     static bool IsOpen();
+    // True when what is set now lives only in memory (the file could not be written or opened).
+    static bool IsKeptOnlyInMemory();
+
+    // Reads every entry of a store file without changing anything on disk (no journal files,
+    // no repair, no setting aside): for inspecting a save.
+    struct ReadResult {
+        enum class Status { Ok, Missing, Damaged, Failed };
+        Status status = Status::Ok;
+        std::string reason;
+        std::vector<Entry> entries;
+    };
+    static ReadResult ReadFile(const std::filesystem::path& file);
     static std::filesystem::path File();
 
     static bool HasKey(std::string_view key);

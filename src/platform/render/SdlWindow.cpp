@@ -12,51 +12,21 @@
 #include "platform/render/SpriteDraw.h"
 
 namespace hw {
-namespace {
-Key MapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return Key::Shift;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        case SDLK_w: return Key::W;
-        case SDLK_s: return Key::S;
-        case SDLK_p: return Key::P;
-        case SDLK_m: return Key::M;
-        case SDLK_F3: return Key::F3;
-        case SDLK_F12: return Key::F12;
-        default: return Key::Unknown;
-    }
-}
-Key MapButton(Uint8 b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
-        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
-        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
-        default: return Key::Unknown;
-    }
-}
-}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; a player asked for a
+    // window, so that is an error unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        error = std::string("no display to show a window on: SDL could only start its '") + driver +
+                "' video driver; set DISPLAY (or WAYLAND_DISPLAY)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     // Game controllers are welcome but not needed.
@@ -91,7 +61,6 @@ void SdlWindow::PollEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine.RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.PostFocusChange(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.PostFocusChange(true);
@@ -100,38 +69,20 @@ void SdlWindow::PollEvents(Engine& engine) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F3) debugOverlay = !debugOverlay;
-                engine.input().PostKey(MapKey(e.key.keysym.sym), true);
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                input_.Handle(e, engine);
                 break;
-            case SDL_KEYUP: engine.input().PostKey(MapKey(e.key.keysym.sym), false); break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
                 break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                engine.input().PostKey(MapButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            case SDL_CONTROLLERAXISMOTION: {
-                // The left stick and the triggers act as buttons past a third of their travel.
-                auto axisKeys = [&](Key negative, Key positive) {
-                    bool neg = e.caxis.value < -11000, pos = e.caxis.value > 11000;
-                    if (neg != padAxisHeld_[int(negative)]) engine.input().PostKey(negative, neg);
-                    if (pos != padAxisHeld_[int(positive)]) engine.input().PostKey(positive, pos);
-                    padAxisHeld_[int(negative)] = neg;
-                    padAxisHeld_[int(positive)] = pos;
-                };
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axisKeys(Key::PadLeft, Key::PadRight);
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axisKeys(Key::PadUp, Key::PadDown);
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) axisKeys(Key::Unknown, Key::PadRightShoulder);
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    engine.input().PostPointer({float(e.button.x), float(e.button.y)}, e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            default: break;
+            default: input_.Handle(e, engine); break;
         }
     }
+}
+
+void SdlWindow::ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::RenderFrame(Engine& engine) {

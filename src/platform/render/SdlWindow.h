@@ -6,6 +6,7 @@
 #include "platform/core/Input.h"
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SdlInput.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,8 +38,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteDraw> sprites_;
+    void ToggleFullscreen();
+
     std::vector<_SDL_GameController*> pads_;
-    bool padAxisHeld_[int(Key::Count)] = {};
+    SdlInput input_;
 };
 
 }  // namespace hw

@@ -1,0 +1,64 @@
+#pragma once
+#include <SDL_events.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hw {
+
+class Engine;
+
+// One timed step of a play script (--script FILE). Times are unscaled game time since the
+// start; a step applies at the start of the first frame at or after its time.
+struct ScriptStep {
+    enum class Kind { Key, Pointer, Press, Quit };
+    enum class Action { Down, Up, Tap };
+    double seconds = 0;
+    Kind kind = Kind::Quit;
+    Action action = Action::Tap;
+    SDL_Keycode key = SDLK_UNKNOWN;
+    std::string keyName;
+    Vec2 canvas;       // pointer steps: canvas coordinates
+    std::string path;  // press steps: the object's path
+    int index = 0;     // the step's place in the file, for messages
+};
+
+struct ScriptReadResult {
+    std::vector<ScriptStep> steps;
+    std::string error;  // names the file and the step; empty when the file is sound
+};
+
+// Reads a script: a JSON list of steps such as [0.5, "key", "Return", "tap"],
+// [1.0, "pointer", 640, 360, "tap"], [2.0, "press", "ResultWindow/GarageButton"], [30.0, "quit"].
+ScriptReadResult ReadScript(const std::string& file);
+ScriptReadResult ParseScript(const std::string& text, const std::string& label);
+
+// Plays a script into a run. Keys, pointer presses and the quit become the SDL events a player
+// would make; `deliver` hands them to the window's event queue or, headless, straight to the
+// same input translation. A tap is down in one frame and up in the next.
+class ScriptPlayer {
+public:
+    using Deliver = std::function<void(const SDL_Event&)>;
+    ScriptPlayer(std::vector<ScriptStep> steps, Deliver deliver) : steps_(std::move(steps)), deliver_(std::move(deliver)) {}
+
+    // Applies what is due at the start of a frame beginning at `now`; returns what went wrong
+    // (a press of an object that is not there), or "".
+    std::string ApplyDue(double now, Engine& engine);
+    bool done() const { return next_ >= steps_.size() && pendingUps_.empty(); }
+
+    // Canvas coordinates (1080 high, as wide as the window's aspect) to window pixels.
+    static Vec2 CanvasToScreen(Vec2 canvas, int screenHeight);
+
+private:
+    void Send(const ScriptStep& step, bool down, Engine& engine);
+
+    std::vector<ScriptStep> steps_;
+    Deliver deliver_;
+    size_t next_ = 0;
+    std::vector<const ScriptStep*> pendingUps_;
+};
+
+}  // namespace hw

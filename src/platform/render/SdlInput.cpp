@@ -1,0 +1,88 @@
+#include "platform/render/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/core/Engine.h"
+
+namespace hw {
+namespace {
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_a: return Key::A;
+        case SDLK_d: return Key::D;
+        case SDLK_w: return Key::W;
+        case SDLK_s: return Key::S;
+        case SDLK_p: return Key::P;
+        case SDLK_m: return Key::M;
+        case SDLK_F3: return Key::F3;
+        case SDLK_F11: return Key::F11;
+        case SDLK_F12: return Key::F12;
+        default: return Key::Unknown;
+    }
+}
+Key MapButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+        default: return Key::Unknown;
+    }
+}
+}  // namespace
+
+Key SdlInput::KeyFromSdl(SDL_Keycode k) { return MapKey(k); }
+
+bool SdlInput::Handle(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_QUIT: engine.RequestQuit(); return true;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) return true;
+            engine.input().PostKey(MapKey(e.key.keysym.sym), true);
+            return true;
+        case SDL_KEYUP: engine.input().PostKey(MapKey(e.key.keysym.sym), false); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            engine.input().PostKey(MapButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            // The left stick and the triggers act as buttons past a third of their travel.
+            auto axisKeys = [&](Key negative, Key positive) {
+                bool neg = e.caxis.value < -11000, pos = e.caxis.value > 11000;
+                if (neg != padAxisHeld_[int(negative)]) engine.input().PostKey(negative, neg);
+                if (pos != padAxisHeld_[int(positive)]) engine.input().PostKey(positive, pos);
+                padAxisHeld_[int(negative)] = neg;
+                padAxisHeld_[int(positive)] = pos;
+            };
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axisKeys(Key::PadLeft, Key::PadRight);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axisKeys(Key::PadUp, Key::PadDown);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) axisKeys(Key::Unknown, Key::PadRightShoulder);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                engine.input().PostPointer({float(e.button.x), float(e.button.y)}, e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace hw

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BinaryRun.h"
+#include "TempDir.h"
+#include "app/Script.h"
+#include "platform/prefs/PackedArray.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/util/FolderLock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameRun : public ::testing::Test {
+protected:
+    void TearDown() override { hw::PrefsStore::Close(); }
+    std::string Dir() const { return data_.path().string(); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path file = files_.path() / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+    hwtest::BinaryRun Run(const std::string& args) { return hwtest::RunHillwreck(args + " --data-dir " + Dir()); }
+    static int Count(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    hwtest::TempDir data_, files_;
+};
+
+TEST_F(GameRun, ARunStartedInASectionDrivesTheStoredCarAndKeepsTheStoredResults) {
+    hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
+    std::array<float, 36> best{};
+    for (size_t i = 0; i < best.size(); ++i) best[i] = float(i + 1) * 1000;  // no run beats these
+    hw::SetFloatArray("bestResults", best);
+    hw::SetIntArray("car1", std::array<int, 8>{0, 1, 0, 0, 2, 1, 0, 0});
+    hw::PrefsStore::SetInt("actualCarIndex", 1);
+    hw::PrefsStore::SetInt("actualStageId", 2);
+    hw::PrefsStore::SetInt("isFirstStart", 0);
+    hw::PrefsStore::Close();
+
+    auto script = Write("drive.json", R"([[0.5, "key", "Right", "down"], [40, "quit"]])");
+    auto r = Run("--headless --scene lvl_2_1 --script " + script.string() + " --dump-state");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["Run"]["scene"], "lvl_2_1");
+    EXPECT_TRUE(state["LevelController"]["isGameover"]);
+    EXPECT_EQ(state["GameData"]["actualCarIndex"], 1);
+    EXPECT_EQ(state["GameData"]["updateLevels"][1], (nlohmann::json{0, 1, 0, 0, 2, 1, 0, 0}));
+    // Car 1's weight at level 1 (2.86) is what the run played with; the factory car would give 6.
+    EXPECT_EQ(state["LevelController"]["obstacleWeightsCoef"], 2);
+
+    hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
+    auto stored = hw::ReadFloatArray("bestResults");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, std::vector<float>(best.begin(), best.end()));
+}
+
+TEST_F(GameRun, ASecondGameOnTheSameDataFolderIsTurnedAway) {
+    hw::FolderLock::Outcome outcome;
+    std::string detail;
+    auto lock = hw::FolderLock::Acquire(data_.path(), outcome, detail);
+    ASSERT_EQ(outcome, hw::FolderLock::Outcome::Held) << detail;
+    auto r = Run("--headless --scene menu --frames 2");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is in use by another running Hillwreck"), std::string::npos) << r.err;
+    auto set = Run("save set coins int 5");
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.err.find("in use"), std::string::npos) << set.err;
+    lock.reset();
+    EXPECT_EQ(Run("--headless --scene menu --frames 2").status, 0);
+}
+
+// As another user, the data folder below is one the game can read but not write.
+TEST_F(GameRun, AFolderThatCannotBeWrittenIsPlayedFromAndSaysNothingWillBeKept) {
+    hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
+    hw::PrefsStore::SetInt("coins", 400);
+    hw::PrefsStore::SetInt("isFirstStart", 0);
+    hw::PrefsStore::Close();
+    std::string prefix;
+    if (geteuid() == 0) {
+        // Root writes anywhere; the game plays as nobody, to whom the folder is read-only.
+        chmod(data_.path().c_str(), 0755);
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    } else {
+        chmod(data_.path().c_str(), 0555);
+    }
+    auto before = fs::last_write_time(data_.path() / "prefs.sqlite");
+    std::string cmd = prefix + HILLWRECK_BINARY " --headless --scene menu --frames 3 --dump-state --data-dir " + Dir();
+    auto r = hwtest::RunCommand(cmd);
+    chmod(data_.path().c_str(), 0700);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["CoinManager"]["coins"], 400) << "the stored coins, not a fresh player's";
+    EXPECT_NE(r.err.find("nothing of this run will be kept"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::last_write_time(data_.path() / "prefs.sqlite"), before);
+}
+
+TEST_F(GameRun, BadScenesAndScriptsAreClearErrors) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    auto tooEarly = Write("order.json", R"([[2, "key", "Return", "tap"], [1, "quit"]])");
+    auto badKey = Write("key.json", R"([[0, "key", "Retrun", "tap"], [1, "quit"]])");
+    auto badKind = Write("kind.json", R"([[0, "jump"]])");
+    auto notJson = Write("broken.json", R"([[0, "quit")");
+    auto noEnd = Write("noend.json", R"([[0, "key", "Return", "tap"]])");
+    auto noButton = Write("press.json", R"([[0.1, "press", "Nowhere/Button"], [1, "quit"]])");
+    const Case cases[] = {
+        {"--headless --frames 1 --scene ../scenes/menu", 1, "'../scenes/menu' is not a scene name"},
+        {"--headless --frames 1 --scene no_such_scene", 1, "unknown scene 'no_such_scene'"},
+        {"--headless --script " + tooEarly.string(), 2, "step 2 [1,\"quit\"]: it comes before the step ahead of it"},
+        {"--headless --script " + badKey.string(), 2, "step 1 [0,\"key\",\"Retrun\",\"tap\"]: unknown key name 'Retrun'"},
+        {"--headless --script " + badKind.string(), 2, "step 1 [0,\"jump\"]: unknown step kind 'jump'"},
+        {"--headless --script " + notJson.string(), 2, "broken.json: not valid JSON"},
+        {"--headless --script " + noEnd.string(), 2, "a headless script must end the run"},
+        {"--headless --scene menu --script " + noButton.string(), 2,
+         "script step 1 (press \"Nowhere/Button\" at 0.100000 s): no active object has that path"},
+        {"--headless --script /no/such/file.json", 2, "/no/such/file.json: the script cannot be read"},
+    };
+    for (const Case& c : cases) {
+        auto r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_EQ(Count(r.err, c.message), 1) << c.args << ": said once\n" << r.err;
+    }
+}
+
+TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
+    auto r = Run("--headless --script " HILLWRECK_SOURCE_DIR "/tests/scripts/main-path.json --dump-state");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["Run"]["scene"], "menu");
+    EXPECT_EQ(Count(r.err, "scene 'lvl_1_1' loaded"), 3) << r.err;
+    EXPECT_GT(state["GameData"]["bestResults"][0].get<float>(), 100) << "the runs were driven and stored";
+    EXPECT_FALSE(fs::exists(data_.path() / "prefs.sqlite-wal")) << "the store was closed";
+}
+
+TEST(ScriptCanvas, CanvasCoordinatesScaleWithTheWindowHeight) {
+    EXPECT_EQ(hw::ScriptPlayer::CanvasToScreen({960, 540}, 1080), (hw::Vec2{960, 540}));
+    EXPECT_EQ(hw::ScriptPlayer::CanvasToScreen({960, 540}, 720), (hw::Vec2{640, 360}));
+}
+
+}  // namespace
