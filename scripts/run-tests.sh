@@ -7,6 +7,14 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${HILLWRECK_FUZZ_SECONDS:-30}
 
+echo "== Layers"
+# The engine's include root holds only platform/, so a game header does not build there; a
+# relative path out of it would, so none may be written.
+if grep -rnE '#include "\.\./' src/platform; then
+  echo "The engine (src/platform) includes a file outside itself." >&2
+  exit 1
+fi
+
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
@@ -16,20 +24,34 @@ echo "== Unit tests under ASan+UBSan"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHILLWRECK_SANITIZE=ON \
   -DHILLWRECK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./build-asan/hillwreck_tests --gtest_brief=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+./build-asan/hillwreck_tests --gtest_brief=1
+
+echo "== The main path in a real window, under ASan+UBSan"
+xvfb-run -a -s "-screen 0 1280x720x24" ./scripts/window-smoke.sh ./build-asan/hillwreck
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Fuzzing (${fuzz_seconds}s per target)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHILLWRECK_FUZZ=ON -DHILLWRECK_TESTS=OFF -DHILLWRECK_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
+# Crash inputs and whole logs stay under build-fuzz/; a failing target shows its whole log.
+mkdir -p build-fuzz/crashes build-fuzz/logs
 for src in fuzz/*.cpp; do
   name=$(basename "$src" .cpp)
   corpus=build-fuzz/corpus/$name
+  log=build-fuzz/logs/$name.log
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-  ./build-fuzz/"$name" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 2
+  if ./build-fuzz/"$name" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/crashes/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    echo "$name: $(grep -m1 -E '^stat::number_of_executed_units' "$log" || tail -n 1 "$log")"
+  else
+    cat "$log" >&2
+    echo "$name failed; its input is under build-fuzz/crashes/, its log in $log" >&2
+    exit 1
+  fi
 done
 
 echo "== Benchmarks (smoke run)"
