@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "BinaryRun.h"
-#include "EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/BinaryRun.h"
+#include "support/EngineTest.h"
 #include "app/CommandLine.h"
 
 #include <nlohmann/json.hpp>

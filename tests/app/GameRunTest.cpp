@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BinaryRun.h"
-#include "TempDir.h"
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
 #include "app/Script.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"

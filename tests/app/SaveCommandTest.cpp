@@ -6,13 +6,13 @@
 #include "app/SaveCommand.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using hw::PrefsStore;
 
-class SaveCommandTest : public hwtest::FreshDataDir {
+class SaveCommandTest : public hwtest::GameTest {
 protected:
     int Run(std::vector<std::string> args) {
         out.str({});

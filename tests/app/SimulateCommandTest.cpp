@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BinaryRun.h"
-#include "EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/BinaryRun.h"
+#include "support/EngineTest.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameData.h"
@@ -27,11 +28,10 @@ protected:
         return r;
     }
     std::string Inputs(const std::string& name, const std::string& text) {
-        std::filesystem::path f = scratch_.path() / name;
+        std::filesystem::path f = hwtest::TestDir() / name;
         std::ofstream(f) << text;
         return f.string();
     }
-    hwtest::TempDir scratch_;
 };
 
 TEST_F(SimulateCommand, TheFactoryCarOnTheAutopilotIsLostPartWayThroughTheFirstSection) {
@@ -92,7 +92,7 @@ TEST_F(SimulateCommand, BadArgumentsExitTwoNamingTheValue) {
         {"lvl_1_1 --inputs " + Inputs("object.json", R"({"GasDown": 0})"), "object.json"},
         {"lvl_1_1 --inputs " + Inputs("negative.json", R"([[-1,"GasDown"]])"), "negative.json"},
         {"lvl_1_1 --inputs " + Inputs("pair.json", R"([["GasDown", 0]])"), "pair.json"},
-        {"lvl_1_1 --inputs " + (scratch_.path() / "missing.json").string(), "missing.json"},
+        {"lvl_1_1 --inputs " + (hwtest::TestDir() / "missing.json").string(), "missing.json"},
         {"lvl_1_1 --levels 1,2,3", "'1,2,3'"},
         {"lvl_1_1 --levels 9,0,0,0,0,0,0,0", "'9'"},
         {"lvl_1_1 --levels 0,0,0,0,0,0,0,x", "'x'"},
@@ -113,8 +113,7 @@ TEST_F(SimulateCommand, BadArgumentsExitTwoNamingTheValue) {
 
 // A run with a data directory leaves the store as the game's own run would.
 TEST_F(SimulateCommand, TheDataDirectoryKeepsTheRunsResults) {
-    std::string dir = dataDir_.path().string();
-    Simulated lost = Simulate("lvl_1_1 --autopilot --data-dir " + dir);
+    Simulated lost = Simulate("lvl_1_1 --autopilot --data-dir " + dir.string());
     ASSERT_EQ(lost.status, 0) << lost.err;
     ASSERT_EQ(lost.result["outcome"], "lost");
     hw::PrefsStore::Close();
@@ -125,11 +124,11 @@ TEST_F(SimulateCommand, TheDataDirectoryKeepsTheRunsResults) {
     ASSERT_EQ(best->size(), 36u);
     EXPECT_FLOAT_EQ((*best)[0], lost.result["distance"].get<float>());
     EXPECT_FLOAT_EQ((*best)[1], lost.result["averageSpeed"].get<float>());
-    EXPECT_TRUE(std::filesystem::exists(dataDir_.path() / "log.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "log.txt"));
 
     // Finishing the section moves the progress on to the next one.
     hw::PrefsStore::Close();
-    Simulated finished = Simulate("lvl_1_1 --levels 8,3,3,10,8,3,6,6 --autopilot --data-dir " + dir);
+    Simulated finished = Simulate("lvl_1_1 --levels 8,3,3,10,8,3,6,6 --autopilot --data-dir " + dir.string());
     ASSERT_EQ(finished.status, 0) << finished.err;
     ASSERT_EQ(finished.result["outcome"], "finished");
     hw::PrefsStore::Close();

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "BinaryRun.h"
-#include "TempDir.h"
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ClassState.h"
 #include "level/Finish.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameController.h"
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "level/LevelObjectPooler.h"
 #include "level/ObjectCollector.h"
 #include "level/ObjectPooler.h"

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/util/Paths.h"
 #include "localization/LString.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
-#include "localization/LocalizationTestSupport.h"
+#include "support/LocalizationTest.h"
 #include "platform/host/DeviceLanguage.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/TextCase.h"
@@ -118,7 +119,7 @@ TEST_P(BadStoredIndex, FallsBackToTheDeviceLanguage) {
     EXPECT_EQ(TextManager::languageIdx, 1);
     EXPECT_EQ(LocalizationManager::i()._currentLanguage, "de");
     EXPECT_EQ(TextManager::playText, "SPIELEN");
-    EXPECT_TRUE(LogHas("stored language index " + std::to_string(GetParam().value)));
+    EXPECT_TRUE(Logged("stored language index " + std::to_string(GetParam().value)));
     EXPECT_EQ(hw::PrefsStore::GetInt("languageIdx", 12345), GetParam().value);
 }
 
@@ -133,7 +134,7 @@ TEST_F(LocalizationTest, StoredIndexOfAnotherTypeFallsBackAndIsKept) {
     ASSERT_TRUE(hw::PrefsStore::SetString("languageIdx", "4"));
     TextManager::InitLanguage();
     EXPECT_EQ(TextManager::languageIdx, 2);
-    EXPECT_TRUE(LogHas("stored language index is not an integer"));
+    EXPECT_TRUE(Logged("stored language index is not an integer"));
     EXPECT_EQ(hw::PrefsStore::GetString("languageIdx"), "4");
 }
 
@@ -249,7 +250,7 @@ TEST_F(LocalizationTest, ChangeLanguageToANonIndexKeepsTheLanguage) {
     TextManager::ChangeLanguage(-1);
     EXPECT_EQ(TextManager::playText, spanish);
     EXPECT_EQ(LocalizationManager::i()._currentLanguage, "es");
-    EXPECT_TRUE(LogHas("no language with index 7"));
+    EXPECT_TRUE(Logged("no language with index 7"));
 }
 
 TEST_F(LocalizationTest, SmallResourceUpperCasesPerLanguageAndKeepsTheFirstDuplicate) {
@@ -257,8 +258,8 @@ TEST_F(LocalizationTest, SmallResourceUpperCasesPerLanguageAndKeepsTheFirstDupli
     TextManager::ChangeLanguage(1);
     EXPECT_EQ(TextManager::playText, "WEISS & GROSS");
     EXPECT_EQ(TextManager::mapText, "KARTE");
-    EXPECT_TRUE(LogHas("duplicate key \"PLAY\""));
-    EXPECT_TRUE(LogHas("localized_texts/text.xml"));
+    EXPECT_TRUE(Logged("duplicate key \"PLAY\""));
+    EXPECT_TRUE(Logged("localized_texts/text.xml"));
 
     // A key the resource lacks, and an entry lacking the language, show as empty labels.
     EXPECT_EQ(TextManager::settingsText, "");

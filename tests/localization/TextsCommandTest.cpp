@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/util/Paths.h"
 #include "app/TextsCommand.h"
-#include "localization/LocalizationTestSupport.h"
+#include "support/LocalizationTest.h"
 #include "localization/TextManager.h"
 
 using loctest::LocalizationTest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "level/LevelController.h"
 #include "platform/core/Input.h"
 #include "state/GameData.h"

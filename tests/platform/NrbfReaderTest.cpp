@@ -4,7 +4,7 @@
 
 #include "platform/NrbfBuilder.h"
 #include "platform/util/NrbfReader.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 

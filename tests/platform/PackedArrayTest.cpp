@@ -7,7 +7,7 @@
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Base64.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(PackedArray, LengthIsCheckedBeforeTheMarker) {
     EXPECT_EQ(r.error, PackedArrayError::BadLength);
 }
 
-class PackedArrayStore : public hwtest::FreshDataDir {};
+class PackedArrayStore : public hwtest::GameTest {};
 
 TEST_F(PackedArrayStore, BestResultsRoundTripBitForBit) {
     std::vector<float> slots(36);

@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include "platform/prefs/PrefsStore.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using hw::PrefsStore;
 
-class PrefsStoreTest : public hwtest::FreshDataDir {
+class PrefsStoreTest : public hwtest::GameTest {
 protected:
     std::filesystem::path StoreFile() const { return dir / "prefs.sqlite"; }
 
@@ -130,7 +130,7 @@ TEST_F(PrefsStoreTest, DamagedFilesAreSetAsideNeverOverwritten) {
         hw::Log::ClearCaptured();
 
         EXPECT_TRUE(PrefsStore::Open(StoreFile())) << c.name;
-        EXPECT_TRUE(LoggedContaining("preference file " + StoreFile().string() + " is damaged")) << c.name;
+        EXPECT_TRUE(Logged("preference file " + StoreFile().string() + " is damaged")) << c.name;
         EXPECT_FALSE(PrefsStore::HasKey("coins")) << c.name;
         EXPECT_TRUE(PrefsStore::SetInt("coins", 70)) << c.name;
         PrefsStore::Close();
@@ -154,7 +154,7 @@ TEST_F(PrefsStoreTest, ForeignSchemaIsSetAside) {
     sqlite3_close(db);
 
     EXPECT_TRUE(PrefsStore::Open(StoreFile()));
-    EXPECT_TRUE(LoggedContaining("is damaged"));
+    EXPECT_TRUE(Logged("is damaged"));
     EXPECT_EQ(AsideFiles().size(), 1u);
     EXPECT_TRUE(PrefsStore::SetInt("a", 1));
 }
@@ -163,7 +163,7 @@ TEST_F(PrefsStoreTest, UnopenableLocationFallsBackToMemoryAndMovesNothing) {
     hwtest::WriteBytes(dir / "plain-file", {'x'});
     const auto file = dir / "plain-file" / "prefs.sqlite";
     EXPECT_FALSE(PrefsStore::Open(file));
-    EXPECT_TRUE(LoggedContaining("cannot open the preference file " + file.string()));
+    EXPECT_TRUE(Logged("cannot open the preference file " + file.string()));
     EXPECT_TRUE(PrefsStore::IsOpen());
     EXPECT_TRUE(PrefsStore::SetInt("a", 5));
     EXPECT_EQ(PrefsStore::GetInt("a"), 5);

@@ -7,7 +7,7 @@
 
 #include "state/CarUpgrades.h"
 #include "state/GameData.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ const std::array<CarBalance, 4> kCars{{
 
 const char* const kKindNames[8] = {"Turbo", "Wheel", "Armor", "Gun", "Fuel", "Weight", "Engine", "Transmission"};
 
-class BalanceTables : public hwtest::FreshDataDir {};
+class BalanceTables : public hwtest::GameTest {};
 
 TEST_F(BalanceTables, TopLevelsOfEveryKind) {
     const int expected[8] = {8, 3, 3, 10, 8, 3, 6, 6};

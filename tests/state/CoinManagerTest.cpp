@@ -5,13 +5,13 @@
 #include "platform/core/ClassState.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/CoinManager.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using hw::PrefsStore;
 
-class CoinManagerTest : public hwtest::FreshDataDir {};
+class CoinManagerTest : public hwtest::GameTest {};
 
 TEST_F(CoinManagerTest, StartsWithFiftyAndTheFixedRates) {
     EXPECT_EQ(CoinManager::coins, 50);

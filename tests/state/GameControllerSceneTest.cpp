@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/CoinManager.h"
 #include "state/GameController.h"

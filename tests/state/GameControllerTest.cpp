@@ -7,7 +7,7 @@
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using hw::PrefsStore;
 using Ints = std::vector<std::int32_t>;
 using Levels = std::array<int, 8>;
 
-class GameControllerTest : public hwtest::FreshDataDir {
+class GameControllerTest : public hwtest::GameTest {
 protected:
     std::filesystem::path OldFile() const { return dir / "unlockedUpdates.data"; }
 
@@ -142,7 +142,7 @@ TEST_F(GameControllerTest, UnreadableOldFileIsLoggedAndSkipped) {
     PrefsStore::SetInt("playerMoney", 0);
     Restart();
 
-    EXPECT_TRUE(LoggedContaining("skipped the old upgrade file " + OldFile().string() + ": byte "));
+    EXPECT_TRUE(Logged("skipped the old upgrade file " + OldFile().string() + ": byte "));
     EXPECT_EQ(GameData::actualLevelId, 2);
     // The bootstrap went on: a tutorial player with no coins gets the starting coins.
     EXPECT_EQ(CoinManager::coins, 50);
@@ -152,7 +152,7 @@ TEST_F(GameControllerTest, UnreadableOldFileIsLoggedAndSkipped) {
 TEST_F(GameControllerTest, OldFileThatIsADirectoryIsSkipped) {
     std::filesystem::create_directory(OldFile());
     Restart();
-    EXPECT_TRUE(LoggedContaining("skipped the old upgrade file " + OldFile().string()));
+    EXPECT_TRUE(Logged("skipped the old upgrade file " + OldFile().string()));
     EXPECT_EQ(GameData::GetTotalUpgrades(0), 0);
 }
 

@@ -8,13 +8,13 @@
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameData.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using hw::PrefsStore;
 
-class GameDataTest : public hwtest::FreshDataDir {};
+class GameDataTest : public hwtest::GameTest {};
 
 TEST_F(GameDataTest, FreshInstall) {
     GameData::LoadGameData();
@@ -134,7 +134,7 @@ TEST_F(GameDataTest, AStoredStageSectionOrCarOutOfRangeIsPlayedAsTheNearestOne) 
     EXPECT_EQ(GameData::actualLevelId, 4);
     EXPECT_EQ(GameData::actualSectionId, 1);
     EXPECT_EQ(GameData::actualCarIndex, 0);
-    EXPECT_TRUE(LoggedContaining("the stored actualStageId 9 is outside 1..4; using 4"));
+    EXPECT_TRUE(Logged("the stored actualStageId 9 is outside 1..4; using 4"));
     EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId"), 9) << "the stored value is left as it is";
 }
 
@@ -215,7 +215,7 @@ TEST_F(GameDataTest, StoredLevelsOutsideTheirRangeAreClamped) {
     hw::SetIntArray("car1", std::vector<std::int32_t>{9, -1, 3, 11, 8, 4, 6, 7});
     GameData::LoadGameData();
     EXPECT_EQ(GameData::updateLevels[1], (std::array<int, 8>{8, 0, 3, 10, 8, 3, 6, 6}));
-    EXPECT_TRUE(LoggedContaining("car1: level 9 of upgrade 0 is outside 0..8"));
+    EXPECT_TRUE(Logged("car1: level 9 of upgrade 0 is outside 0..8"));
 }
 
 TEST_F(GameDataTest, IntegerKeyOfAnotherTypeKeepsTheValueInMemory) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/NrbfBuilder.h"
-#include "state/StateTestSupport.h"
+#include "support/GameTest.h"
 #include "state/UnlockedUpdateLevels.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "vehicle/CameraFollow.h"
 #include "vehicle/CameraShake.h"
 #include "vehicle/Parallax.h"
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 
 namespace {
 

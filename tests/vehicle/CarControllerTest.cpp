@@ -6,7 +6,7 @@
 
 #include "platform/physics/WheelJoint2D.h"
 #include "vehicle/Gun.h"
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 
 namespace {
 

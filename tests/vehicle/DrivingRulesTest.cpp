@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "level_ui/LevelMusicController.h"
 #include "vehicle/CarLoader.h"
 #include "vehicle/Gun.h"
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 #include "zombies/Zombie.h"
 
 namespace {

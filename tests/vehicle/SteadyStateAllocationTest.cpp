@@ -6,7 +6,7 @@
 #include "platform/physics/AllocationCounter.h"
 #include "vehicle/CameraFollow.h"
 #include "vehicle/Parallax.h"
-#include "vehicle/SectionTestSupport.h"
+#include "support/SectionTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenService.h"

@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "platform/util/Paths.h"
 #include "platform/core/FieldTraits.h"
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "level/LevelObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"

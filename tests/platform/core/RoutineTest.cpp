@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace {
 

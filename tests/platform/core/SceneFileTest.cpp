@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/util/Paths.h"
 #include "platform/core/FieldTraits.h"
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/core/SceneManager.h"
 #include "platform/util/Curve.h"
 

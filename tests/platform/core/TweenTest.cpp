@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/tween/TweenService.h"
 
 namespace {

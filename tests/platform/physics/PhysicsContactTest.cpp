@@ -47,7 +47,7 @@ TEST_F(Contacts, ChangedLayerIsFilteredAgainAtTheNextStep) {
 class LayerFile : public PhysicsTest {
 protected:
     std::filesystem::path Write(const std::string& text) {
-        auto file = dataDir_.path() / "physics.json";
+        auto file = dir / "physics.json";
         std::ofstream(file) << text;
         return file;
     }
@@ -111,7 +111,7 @@ TEST_F(LayerFile, MissingOrMalformedFileIsLoggedAndEveryPairCollides) {
         EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(3, 4)) << c.text;
     }
     Log::ClearCaptured();
-    EXPECT_FALSE(Physics2D::LoadSettings(dataDir_.path() / "absent.json"));
+    EXPECT_FALSE(Physics2D::LoadSettings(dir / "absent.json"));
     EXPECT_TRUE(Logged("absent.json"));
 }
 

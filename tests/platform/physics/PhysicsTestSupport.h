@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"

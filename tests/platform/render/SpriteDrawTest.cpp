@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GroundRenderer.h"

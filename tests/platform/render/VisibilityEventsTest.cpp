@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 

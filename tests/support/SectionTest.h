@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "support/EngineTest.h"
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/Engine.h"

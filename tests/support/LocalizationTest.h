@@ -3,15 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/core/ClassState.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "support/GameTest.h"
 
 namespace loctest {
 
@@ -49,32 +47,9 @@ private:
     std::array<std::optional<std::string>, 3> saved_;
 };
 
-// Fresh data directory and preference store, class-wide state reset, the real resources, the
-// log captured; all undone at the end.
-class LocalizationTest : public ::testing::Test {
+// The fresh start every test gets, with the locale variables in the test's hands.
+class LocalizationTest : public hwtest::GameTest {
 protected:
-    void SetUp() override {
-        hw::ClassState::ResetAll();
-        hw::PrefsStore::Close();
-        std::random_device seed;
-        tempDir_ = std::filesystem::temp_directory_path() /
-                   ("hillwreck-loc-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(tempDir_);
-        hw::Paths::SetDataDir(tempDir_ / "data");
-        hw::Paths::SetResourceDir(std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources");
-        hw::Log::Capture(true);
-        hw::Log::ClearCaptured();
-    }
-    void TearDown() override {
-        hw::Log::Capture(false);
-        hw::Log::ClearCaptured();
-        hw::PrefsStore::Close();
-        hw::Paths::SetResourceDir(std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources");
-        hw::ClassState::ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
-
     // Points the resources at a temporary directory whose text resource is a copy of a fixture.
     void UseTextResourceFixture(const std::string& fixture) {
         const auto resources = tempDir_ / "resources";
@@ -90,13 +65,7 @@ protected:
         ASSERT_TRUE(hw::PrefsStore::SetInt("languageIdx", value));
     }
 
-    bool LogHas(const std::string& part) const {
-        for (const auto& line : hw::Log::Captured())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::filesystem::path tempDir_;
+    const std::filesystem::path tempDir_ = hwtest::TestDir();
     LocaleEnv env_;
 };
 
