@@ -20,10 +20,14 @@ constexpr float kCanvasHeight = 1080;
 bool ReadAction(const nlohmann::json& j, ScriptStep::Action& out) {
     if (!j.is_string()) return false;
     const std::string a = j.get<std::string>();
-    if (a == "down") out = ScriptStep::Action::Down;
-    else if (a == "up") out = ScriptStep::Action::Up;
-    else if (a == "tap") out = ScriptStep::Action::Tap;
-    else return false;
+    if (a == "down")
+        out = ScriptStep::Action::Down;
+    else if (a == "up")
+        out = ScriptStep::Action::Up;
+    else if (a == "tap")
+        out = ScriptStep::Action::Tap;
+    else
+        return false;
     return true;
 }
 
@@ -36,10 +40,13 @@ std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
     const std::string kind = j[1].get<std::string>();
     if (kind == "key") {
         s.kind = ScriptStep::Kind::Key;
-        if (j.size() != 4 || !j[2].is_string()) return "a key step is [seconds, \"key\", \"KeyName\", \"down\" | \"up\" | \"tap\"]";
+        if (j.size() != 4 || !j[2].is_string())
+            return "a key step is [seconds, \"key\", \"KeyName\", \"down\" | \"up\" | \"tap\"]";
         s.keyName = j[2].get<std::string>();
         s.key = SDL_GetKeyFromName(s.keyName.c_str());
-        if (s.key == SDLK_UNKNOWN) return "unknown key name '" + s.keyName + "' (SDL key names: \"Return\", \"Right\", \"Space\", \"Escape\", \"F11\", \"D\" ...)";
+        if (s.key == SDLK_UNKNOWN)
+            return "unknown key name '" + s.keyName +
+                   "' (SDL key names: \"Return\", \"Right\", \"Space\", \"Escape\", \"F11\", \"D\" ...)";
         if (!ReadAction(j[3], s.action)) return "the key action must be \"down\", \"up\" or \"tap\"";
     } else if (kind == "pointer") {
         s.kind = ScriptStep::Kind::Pointer;

@@ -42,7 +42,8 @@ ScriptReadResult ParseScript(const std::string& text, const std::string& label);
 class ScriptPlayer {
 public:
     using Deliver = std::function<void(const SDL_Event&)>;
-    ScriptPlayer(std::vector<ScriptStep> steps, Deliver deliver) : steps_(std::move(steps)), deliver_(std::move(deliver)) {}
+    ScriptPlayer(std::vector<ScriptStep> steps, Deliver deliver)
+        : steps_(std::move(steps)), deliver_(std::move(deliver)) {}
 
     // Applies what is due at the start of a frame beginning at `now`; returns what went wrong
     // (a press of an object that is not there), or "".

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/BinaryRun.h"
-#include "support/TempDir.h"
 #include "app/Script.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/FolderLock.h"
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ TEST_F(GameRun, BadScenesAndScriptsAreClearErrors) {
         {"--headless --frames 1 --scene ../scenes/menu", 1, "'../scenes/menu' is not a scene name"},
         {"--headless --frames 1 --scene no_such_scene", 1, "unknown scene 'no_such_scene'"},
         {"--headless --script " + tooEarly.string(), 2, "step 2 [1,\"quit\"]: it comes before the step ahead of it"},
-        {"--headless --script " + badKey.string(), 2, "step 1 [0,\"key\",\"Retrun\",\"tap\"]: unknown key name 'Retrun'"},
+        {"--headless --script " + badKey.string(), 2,
+         "step 1 [0,\"key\",\"Retrun\",\"tap\"]: unknown key name 'Retrun'"},
         {"--headless --script " + badKind.string(), 2, "step 1 [0,\"jump\"]: unknown step kind 'jump'"},
         {"--headless --script " + notJson.string(), 2, "broken.json: not valid JSON"},
         {"--headless --script " + noEnd.string(), 2, "a headless script must end the run"},

@@ -1,11 +1,11 @@
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace hwtest {
 
@@ -37,6 +37,8 @@ inline BinaryRun RunCommand(const std::string& commandLine) {
 }
 
 // Runs `hillwreck ARGS` (the words are passed to the shell as they stand).
-inline BinaryRun RunHillwreck(const std::string& args) { return RunCommand(std::string(HILLWRECK_BINARY) + " " + args); }
+inline BinaryRun RunHillwreck(const std::string& args) {
+    return RunCommand(std::string(HILLWRECK_BINARY) + " " + args);
+}
 
 }  // namespace hwtest

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/Engine.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "state/GameData.h"
+#include "support/EngineTest.h"
 #include "vehicle/CarController.h"
 
 namespace hwtest {

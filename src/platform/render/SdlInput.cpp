@@ -65,7 +65,7 @@ bool SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         case SDL_CONTROLLERAXISMOTION: {
             // The left stick and the triggers act as buttons past a third of their travel.
             auto axisKeys = [&](Key negative, Key positive) {
-                bool neg = e.caxis.value < -11000, pos = e.caxis.value > 11000;
+                bool neg = e.caxis.value<-11000, pos = e.caxis.value> 11000;
                 if (neg != padAxisHeld_[int(negative)]) engine.input().PostKey(negative, neg);
                 if (pos != padAxisHeld_[int(positive)]) engine.input().PostKey(positive, pos);
                 padAxisHeld_[int(negative)] = neg;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "level/LevelObjectPooler.h"
 #include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/EngineTest.h"
 
 namespace {
 
