@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "localization/TextManager.h"
+#include "platform/core/ClassState.h"
 #include "support/EngineTest.h"
+#include "support/LocalizationTest.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/CoinManager.h"
 #include "state/GameController.h"
@@ -10,6 +13,21 @@
 namespace {
 
 class MenuBootstrap : public hwtest::EngineTest {};
+
+TEST_F(MenuBootstrap, TheMenuChoosesTheLanguageBeforeAnyLabelIsFilled) {
+    loctest::LocaleEnv env;
+    env.Set(nullptr, nullptr, "de_DE.UTF-8");
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
+    EXPECT_EQ(TextManager::languageIdx, 1) << "the desktop's German";
+    EXPECT_FALSE(TextManager::playText.empty());
+
+    // A stored choice wins over the desktop's, at the next start.
+    hw::PrefsStore::SetInt("languageIdx", 3);
+    hw::ClassState::ResetAll();
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
+    EXPECT_EQ(TextManager::languageIdx, 3);
+    EXPECT_FALSE(TextManager::garageText.empty());
+}
 
 TEST_F(MenuBootstrap, TheMenuSceneBootstrapsKeepsTheFirstControllerAndCapsTheFrameRate) {
     engine().clock().SetTargetFrameRate(60);
