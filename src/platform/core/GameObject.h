@@ -171,8 +171,9 @@ T* Instantiate(const T* component, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(component->gameObject(), parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
-// Copies into a given scene without bringing the copy alive (scene files build with this).
-GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent);
+// Copies into a given scene without bringing the copy alive (scene files build with this); as a
+// template when the copy is part of another prefab.
+GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent, bool asTemplate = false);
 // Removes an object (with its children) or a component at the end of the frame.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
