@@ -177,7 +177,7 @@ def car_prefab(i):
     motor = {"motorSpeed": 0, "maxMotorTorque": 10000}
 
     def wheel(label, x):
-        return {"name": label, "layer": 8, "position": [x, wy], "scale": [wr / 0.4, wr / 0.4],
+        return {"name": label, "layer": "Car", "position": [x, wy], "scale": [wr / 0.4, wr / 0.4],
                 "components": [
                     {"type": "Rigidbody2D", "mass": wmass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
                     {"type": "CircleCollider2D", "radius": 0.4, "friction": 1.0, "density": 1},
@@ -192,7 +192,7 @@ def car_prefab(i):
                "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/armor.svg", "sortingOrder": 4}]}
               for k in range(3)]
     return {
-        "name": name, "tag": "Player", "layer": 8,
+        "name": name, "tag": "Player", "layer": "Car",
         "components": [
             {"type": "Rigidbody2D", "mass": mass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
             {"type": "PolygonCollider2D", "points": [[r2(a), r2(b)] for a, b in body_points], "friction": 0.4},
@@ -227,7 +227,7 @@ def car_prefab(i):
                                            "startLifetime": 0.25, "startSpeed": 5, "startSize": 0.2,
                                            "playOnAwake": False, "maxParticles": 40}]}]},
             *armors,
-            {"name": "Gun", "active": False, "layer": 19, "position": [0.1, hh + 0.15],
+            {"name": "Gun", "active": False, "layer": "GunSight", "position": [0.1, hh + 0.15],
              "components": [
                  {"type": "SpriteRenderer", "sprite": "sprites/cars/gun.svg", "sortingOrder": 1},
                  {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 3], "offset": [4.5, 0]},
@@ -250,7 +250,7 @@ def car_prefab(i):
 
 def crate_prefab(i):
     size = [0.9, 0.9, 1.0, 1.0, 1.1, 1.1, 1.0, 1.1, 1.2, 1.2, 1.3, 1.4][i]
-    return {"name": f"Crate{i}", "layer": 11, "scale": [size, size],
+    return {"name": f"Crate{i}", "layer": "MovableObject", "scale": [size, size],
             "components": [
                 {"type": "Rigidbody2D", "mass": 4},
                 {"type": "BoxCollider2D", "size": [1, 1], "friction": 0.6},
@@ -259,7 +259,7 @@ def crate_prefab(i):
 
 def plank_prefab(i):
     length = [2, 3, 4][i]
-    return {"name": f"Plank{i}", "layer": 11,
+    return {"name": f"Plank{i}", "layer": "MovableObject",
             "components": [
                 {"type": "Rigidbody2D", "mass": 2 + i},
                 {"type": "BoxCollider2D", "size": [length, 0.24], "friction": 0.6},
@@ -272,13 +272,13 @@ def section_scene(stage, section):
     ground = []
     for k, c in enumerate(chains):
         earth, top = GROUND_COLOURS[stage]
-        ground.append({"name": f"Ground{k}", "layer": 9,
+        ground.append({"name": f"Ground{k}", "layer": "Ground",
                        "components": [{"type": "EdgeCollider2D", "points": [[r2(x), r2(y)] for x, y in c],
                                        "friction": 0.8},
                                       {"type": "GroundRenderer", "fillColor": earth, "topColor": top,
                                        "sortingOrder": 0}]})
     for k, (a, b, y) in enumerate(pits):
-        ground.append({"name": f"Pit{k}", "layer": 9,
+        ground.append({"name": f"Pit{k}", "layer": "Ground",
                        "components": [{"type": "EdgeCollider2D",
                                        "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]},
                                       {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
@@ -307,14 +307,14 @@ def section_scene(stage, section):
                  {"type": "CameraShake", "mainCamera": "Main Camera"}]},
             {"name": "Level", "children": [
                 {"name": "Start", "position": [0, 1.2]},
-                {"name": "Finish", "layer": 26, "position": [length, finish_y],
+                {"name": "Finish", "layer": "Finish", "position": [length, finish_y],
                  "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 60]},
                                 {"type": "Finish"}],
                  "children": [{"name": "Flag", "position": [0, 1],
                                "components": [{"type": "SpriteRenderer", "sprite": "sprites/level/finish_flag.svg"}]}]},
-                {"name": "LeftWall", "layer": 24, "position": [-12.8, 0],
+                {"name": "LeftWall", "layer": "LeftWall", "position": [-12.8, 0],
                  "components": [{"type": "BoxCollider2D", "size": [1, 200]}],
-                 "children": [{"name": "Collector", "layer": 25, "position": [-2, 0],
+                 "children": [{"name": "Collector", "layer": "Collector", "position": [-2, 0],
                                "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 200]},
                                               {"type": "ObjectCollector"}]}]},
                 {"name": "Terrain", "children": ground},

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -44,6 +45,7 @@ public:
     const std::string& error() const { return error_; }
 
     GameObject* ResolveObject(const json& ref) override;
+    int LayerByName(std::string_view name) const override { return Physics2D::NameToLayer(name); }
     void Fail(const std::string& message) override {
         if (!error_.empty()) return;
         std::string where = label_;
@@ -307,12 +309,11 @@ bool Builder::ApplyObjectKeys(GameObject* o, const json& spec) {
         o->SetTag(spec["tag"].get<std::string>());
     }
     if (spec.contains("layer")) {
-        const json& l = spec["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
-            Fail("\"layer\" is a layer number from 0 to 31");
-            return false;
-        }
-        o->SetLayer(l.get<int>());
+        int layer = 0;
+        SetFieldPath("layer");
+        if (!ReadLayer(spec["layer"], layer, *this)) return false;
+        SetFieldPath("");
+        o->SetLayer(layer);
     }
     if (spec.contains("active")) {
         if (!spec["active"].is_boolean()) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Tags.h"
 #include "platform/core/Transform.h"
 
 namespace hw {
@@ -137,7 +138,7 @@ private:
     void RemoveDestroyedComponents();
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{Tags::kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

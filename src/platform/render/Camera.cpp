@@ -49,7 +49,7 @@ Camera* Camera::main() {
     Camera* first = nullptr;
     for (Camera* c : e->cameras()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->gameObject()->CompareTag(Tags::kMainCamera)) return c;
         if (!first) first = c;
     }
     return first;

@@ -13,11 +13,12 @@ struct TestHolder : hw::Component {
     hw::GameObject* templ = nullptr;
     std::vector<hw::GameObject*> others;
     hw::AnimationCurve curve;
+    hw::LayerMask mask;
     int starts = 0;
     void Start() override { ++starts; }
     static void Reflect(hw::Fields<TestHolder>& f) {
         f("value", &TestHolder::value)("target", &TestHolder::target)("template", &TestHolder::templ)(
-            "others", &TestHolder::others)("curve", &TestHolder::curve);
+            "others", &TestHolder::others)("curve", &TestHolder::curve)("mask", &TestHolder::mask);
     }
 };
 HW_REGISTER_COMPONENT(TestHolder);
@@ -59,6 +60,7 @@ TEST_F(SceneFiles, ObjectsComponentsReferencesAndPrefabCopies) {
     EXPECT_EQ(h->others[0]->name(), "Start");
     EXPECT_EQ(h->others[1], spawner->transform().Find("Child")->gameObject());
     EXPECT_FLOAT_EQ(h->curve.Evaluate(1), 0);
+    EXPECT_EQ(h->mask, hw::LayerMask::Of({8, 30, 3})) << "layer masks list names, numbers still do";
     EXPECT_NE(s->FindTemplate("fromFile"), nullptr);
     EXPECT_EQ(s->FindTemplate("fromFile")->transform().localRotation(), 15);
 
@@ -88,6 +90,8 @@ TEST_F(SceneFiles, ErrorsNameTheFileAndTheObjectPath) {
         {"missing_prefab_file", "nothing_here.json of \"prefabs/nothing_here.json\" cannot be read"},
         {"bad_override", "bad_override.json: Cart: \"overrides\": the copy has no object at the path 'Middle'"},
         {"override_key", "override_key.json: Cart/Front: unknown override key \"name\""},
+        {"bad_layer", "bad_layer.json: Level/Car: layer: no physics layer is named \"Carr\""},
+        {"bad_mask", "bad_mask.json: Level: TestHolder.mask[1]: no physics layer is named \"Grund\""},
         {"override_field", "override_field.json: Level/Cart/Back: TestHolder.target: no object at the path 'Level/Nowhere'"},
     };
     for (auto& c : cases) {
