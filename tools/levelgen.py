@@ -14,6 +14,8 @@ import os
 import random
 import sys
 
+import make_sprites
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 RES = os.path.join(HERE, "..", "resources")
 
@@ -284,27 +286,12 @@ def section_scene(stage, section):
                                       {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
                                        "topColor": GROUND_COLOURS[stage][0], "sortingOrder": -1}]})
     finish_y = height.get(float(length), 0.0)
-    prefabs = {f"car{i}": f"prefabs/car_{i}.json" for i in range(4)}
-    prefabs.update({f"crate{i}": f"prefabs/crate_{i}.json" for i in range(12)})
-    prefabs.update({f"plank{i}": f"prefabs/plank_{i}.json" for i in range(3)})
-    tiles = [{"name": f"Tile{k}", "position": [(k - 1) * 40.96, 2.5, 0], "scale": [2.0, 2.0],
-              "components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg",
-                              "sortingOrder": -10}]} for k in range(3)]
-    pools = [{"name": f"CratePool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"crate{i}"},
-                                                      "pooledAmount": 6, "canGrow": True}]} for i in range(12)]
-    pools += [{"name": f"PlankPool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"plank{i}"},
-                                                       "pooledAmount": 6, "canGrow": True}]} for i in range(3)]
+    sky = make_sprites.BACKGROUNDS[stage - 1][0]
+    tile_art = {"components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg"}]}
     return {
-        "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py.",
-        "prefabs": prefabs,
+        "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py; "
+                   "the camera, background, pools, HUD and run controller are the hand-made prefabs/level_rig.json.",
         "objects": [
-            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-             "components": [
-                 {"type": "Camera", "orthographicSize": 7, "backgroundColor": "#9fd3f0"},
-                 {"type": "CameraFollow", "enabled": False, "gameCamera": "Main Camera", "smoothSpeed": 0.12,
-                  "cameraOffset": [7, 2.5, -10], "cameraZoomSpeed": 1.0, "leftWall": "Level/LeftWall",
-                  "leftWallOffset": [-12.8, 0, 10]},
-                 {"type": "CameraShake", "mainCamera": "Main Camera"}]},
             {"name": "Level", "children": [
                 {"name": "Start", "position": [0, 1.2]},
                 {"name": "Finish", "layer": "Finish", "position": [length, finish_y],
@@ -312,34 +299,15 @@ def section_scene(stage, section):
                                 {"type": "Finish"}],
                  "children": [{"name": "Flag", "position": [0, 1],
                                "components": [{"type": "SpriteRenderer", "sprite": "sprites/level/finish_flag.svg"}]}]},
-                {"name": "LeftWall", "layer": "LeftWall", "position": [-12.8, 0],
-                 "components": [{"type": "BoxCollider2D", "size": [1, 200]}],
-                 "children": [{"name": "Collector", "layer": "Collector", "position": [-2, 0],
-                               "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 200]},
-                                              {"type": "ObjectCollector"}]}]},
+                {"prefab": "prefabs/left_wall.json"},
                 {"name": "Terrain", "children": ground},
             ]},
-            {"name": "Background", "components": [
-                {"type": "Parallax", "enabled": False, "layers": [f"Background/Tile{k}" for k in range(3)],
-                 "cameraTransform": "Main Camera", "parallaxOffset": [0, -1.5, 10], "parallaxSpeed": [0.85, 0.9, 0],
-                 "parallaxCameraOffset": 12}],
-             "children": tiles},
-            {"name": "Pools", "position": [0, -100], "components": [
-                {"type": "LevelObjectPooler",
-                 "crateSprites": [f"sprites/crates/crate_{i}.svg" for i in range(12)],
-                 "crateOPs": [f"Pools/CratePool{i}" for i in range(12)],
-                 "woodPlankOPs": [f"Pools/PlankPool{i}" for i in range(3)],
-                 "level1CrateNumbers": [0, 1, 2], "level2CrateNumbers": [3, 4, 5],
-                 "level3CrateNumbers": [6, 7, 8], "level4CrateNumbers": [9, 10, 11]}],
-             "children": pools},
-            {"name": "HUD", "components": [{"type": "LevelUIController"}, {"type": "LevelMusicController"}, {"type": "KeyboardCarControls"},
-                                           {"type": "LevelTextController"}]},
-            {"name": "Run", "components": [
-                {"type": "CarLoader", "car1": {"prefab": "car0"}, "car2": {"prefab": "car1"},
-                 "car3": {"prefab": "car2"}, "car4": {"prefab": "car3"}},
-                {"type": "LevelController", "camerafollow": "Main Camera", "levelUIController": "HUD",
-                 "levelMusicController": "HUD", "parallax": "Background", "levelTextController": "HUD",
-                 "startPosition": "Level/Start", "finishPosition": "Level/Finish"}]},
+            {"prefab": "prefabs/level_rig.json", "overrides": {
+                "Main Camera": {"components": [{"type": "Camera", "backgroundColor": sky},
+                                               {"type": "CameraFollow", "leftWall": "Level/LeftWall"}]},
+                **{f"Background/Tile{k}": tile_art for k in range(3)},
+                "Run": {"components": [{"type": "LevelController", "startPosition": "Level/Start",
+                                        "finishPosition": "Level/Finish"}]}}},
         ],
     }
 

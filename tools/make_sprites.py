@@ -21,6 +21,12 @@ def write(rel, w, h, body):
         f.write("</svg>\n")
 
 
+# Each stage's background: the sky across the top of the tile, the far hills and the near hills.
+# A section's camera clears to its stage's sky colour (tools/levelgen.py reads it from here), so
+# above the tiles the sky goes on in the same colour.
+BACKGROUNDS = [("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
+               ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")]
+
 CARS = [
     # name, width, height, colour, roof colour
     ("car_0", 220, 90, "#d8412f", "#f2e6c9"),
@@ -88,8 +94,7 @@ def main():
         write(f"crates/plank_{i}.svg", length, 24,
               f'<rect x="2" y="2" width="{length-4}" height="20" rx="3" fill="#b3834d" stroke="#4a2e12" stroke-width="4"/>\n')
     # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
-    for stage, (sky, far, near) in enumerate([("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
-                                              ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")], 1):
+    for stage, (sky, far, near) in enumerate(BACKGROUNDS, 1):
         w, h = 2048, 1024
 
         def ridge(base, amp, waves, phase):
