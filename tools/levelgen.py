@@ -1,23 +1,22 @@
 #!/usr/bin/env python3
-"""Generates the twelve level-section scenes and the shared prefabs from parameters.
+"""Generates the twelve level-section scenes and the car, crate and plank prefabs from parameters.
 
     tools/levelgen.py            writes resources/scenes/lvl_S_N.json and resources/prefabs/*.json
+    tools/levelgen.py --check    writes nothing; exits 1 naming each committed file that differs
 
-The files it writes are the truth: a designer may edit them by hand afterwards (and should then
-stop regenerating that file). Terrain is a chain of points one unit apart; the start point sits
-at x = 0 and the finish at exactly the section's length, so finish X - start X is the length of
-the section in the game's table.
+A section holds what differs from one section to the next: its terrain, start and finish, and the
+values its stage sets on the shared parts. Those shared parts are the hand-made
+prefabs/level_rig.json and prefabs/left_wall.json, which this tool never writes. Terrain is a
+chain of points one unit apart; the start point sits at x = 0 and the finish at exactly the
+section's length, so finish X - start X is the length of the section in the game's table.
 """
 import json
 import math
-import os
 import random
 import sys
 
+import generated
 import make_sprites
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-RES = os.path.join(HERE, "..", "resources")
 
 SECTION_LENGTHS = [[448, 691, 984], [456, 793, 1161], [515, 940, 1262], [585, 942, 1250]]
 
@@ -312,25 +311,31 @@ def section_scene(stage, section):
     }
 
 
-def dump(obj, rel):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+def text(obj):
+    return json.dumps(obj, indent=1) + "\n"
+
+
+def files():
+    """Every file this tool makes, by its path below resources/."""
+    out = {}
+    for i in range(4):
+        out[f"prefabs/car_{i}.json"] = text(car_prefab(i))
+    for i in range(12):
+        out[f"prefabs/crate_{i}.json"] = text(crate_prefab(i))
+    for i in range(3):
+        out[f"prefabs/plank_{i}.json"] = text(plank_prefab(i))
+    for stage in range(1, 5):
+        for section in range(1, 4):
+            out[f"scenes/lvl_{stage}_{section}.json"] = text(section_scene(stage, section))
+    return out
+
+
+# Files of these patterns are this tool's: one it no longer makes is reported by --check.
+OWNED = ["scenes/lvl_*.json", "prefabs/car_*.json", "prefabs/crate_*.json", "prefabs/plank_*.json"]
 
 
 def main(argv):
-    for i in range(4):
-        dump(car_prefab(i), f"prefabs/car_{i}.json")
-    for i in range(12):
-        dump(crate_prefab(i), f"prefabs/crate_{i}.json")
-    for i in range(3):
-        dump(plank_prefab(i), f"prefabs/plank_{i}.json")
-    for stage in range(1, 5):
-        for section in range(1, 4):
-            dump(section_scene(stage, section), f"scenes/lvl_{stage}_{section}.json")
-    return 0
+    return generated.run(argv, "tools/levelgen.py", files(), OWNED)
 
 
 if __name__ == "__main__":
