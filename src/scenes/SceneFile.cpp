@@ -135,10 +135,18 @@ bool Builder::Build(const json& doc) {
 }
 
 bool Builder::LoadPrefabFile(const std::string& file, const std::string& key, const std::string& defaultName) {
+    const std::string named = key == file ? "" : " of \"" + key + "\"";
+    std::filesystem::path relative(file);
+    bool inside = !relative.empty() && relative.is_relative();
+    for (auto& part : relative) inside = inside && part != "..";
+    if (!inside) {
+        Fail("the prefab file \"" + file + "\"" + named + " must be a path below resources/");
+        return false;
+    }
     auto path = Paths::Resource(file);
     std::ifstream in(path);
     if (!in) {
-        Fail("the prefab file " + path.string() + " of \"" + key + "\" cannot be read");
+        Fail("the prefab file " + path.string() + named + " cannot be read");
         return false;
     }
     auto spec = std::make_unique<json>(json::parse(in, nullptr, false));

@@ -87,7 +87,10 @@ TEST_F(SceneFiles, ErrorsNameTheFileAndTheObjectPath) {
         {"prefab_file_cycle",
          "prefab_file_cycle.json: prefab \"prefabs/loop_b.json\": LoopB/Inner: the prefab \"prefabs/loop_a.json\" "
          "contains a copy of itself: \"prefabs/loop_a.json\" -> \"prefabs/loop_b.json\" -> \"prefabs/loop_a.json\""},
-        {"missing_prefab_file", "nothing_here.json of \"prefabs/nothing_here.json\" cannot be read"},
+        {"missing_prefab_file", "prefabs/nothing_here.json cannot be read"},
+        {"outside_prefab",
+         "outside_prefab.json: the prefab file \"../scenes/../../resources/prefabs/cart.json\" must be a path below "
+         "resources/"},
         {"bad_override", "bad_override.json: Cart: \"overrides\": the copy has no object at the path 'Middle'"},
         {"override_key", "override_key.json: Cart/Front: unknown override key \"name\""},
         {"bad_layer", "bad_layer.json: Level/Car: layer: no physics layer is named \"Carr\""},
