@@ -2,12 +2,25 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Reflection.h"
 
 namespace {
+
+// The words between backticks in a piece of text.
+std::vector<std::string> Quoted(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t open = text.find('`'); open != std::string::npos; open = text.find('`', open + 1)) {
+        size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    return out;
+}
 
 // The component list of docs/scene-format.md: one bullet per type, "- `Type`: ... `field` ...",
 // to the next bullet or heading.
@@ -21,12 +34,11 @@ std::map<std::string, std::string> DocumentedTypes() {
     if (at == std::string::npos) return out;
     std::istringstream lines(doc.substr(at));
     std::string line, current;
-    static const std::regex bullet(R"(^- `(\w+)`:(.*))");
-    std::smatch m;
     while (std::getline(lines, line)) {
-        if (std::regex_match(line, m, bullet)) {
-            current = m[1];
-            out[current] = m[2];
+        size_t close = line.rfind("- `", 0) == 0 ? line.find("`:", 3) : std::string::npos;
+        if (close != std::string::npos) {
+            current = line.substr(3, close - 3);
+            out[current] = line.substr(close + 2);
         } else if (line.empty() || line[0] == '#') {
             current.clear();
         } else if (!current.empty()) {
@@ -51,15 +63,12 @@ TEST(SceneFormatDoc, NamesEveryComponentTypeAndFieldAndNothingElse) {
         }
     }
     // Whatever a bullet quotes is one of its type's fields or the name of another type.
-    static const std::regex quoted("`(\\w+)`");
     for (auto& [name, text] : documented) {
         SCOPED_TRACE(name);
         const hw::ComponentType* type = hw::ComponentRegistry::Find(name);
         ASSERT_NE(type, nullptr) << "documented but not registered";
-        for (std::sregex_iterator m(text.begin(), text.end(), quoted), end; m != end; ++m) {
-            std::string word = (*m)[1];
+        for (const std::string& word : Quoted(text))
             EXPECT_TRUE(type->Field(word) || hw::ComponentRegistry::Find(word)) << "`" << word << "`";
-        }
     }
 }
 
