@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
-"""Generates the twelve level-section scenes and the shared prefabs from parameters.
+"""Generates the twelve level-section scenes and the car, crate and plank prefabs from parameters.
 
     tools/levelgen.py            writes resources/scenes/lvl_S_N.json and resources/prefabs/*.json
+    tools/levelgen.py --check    writes nothing; exits 1 naming each committed file that differs
 
-The files it writes are the truth: a designer may edit them by hand afterwards (and should then
-stop regenerating that file). Terrain is a chain of points one unit apart; the start point sits
-at x = 0 and the finish at exactly the section's length, so finish X - start X is the length of
-the section in the game's table.
+A section holds what differs from one section to the next: its terrain, start and finish, and the
+values its stage sets on the shared parts. Those shared parts are the hand-made
+prefabs/level_rig.json and prefabs/left_wall.json, which this tool never writes. Terrain is a
+chain of points one unit apart; the start point sits at x = 0 and the finish at exactly the
+section's length, so finish X - start X is the length of the section in the game's table.
 """
 import json
 import math
-import os
 import random
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-RES = os.path.join(HERE, "..", "resources")
+import generated
+import make_sprites
 
 SECTION_LENGTHS = [[448, 691, 984], [456, 793, 1161], [515, 940, 1262], [585, 942, 1250]]
 
@@ -177,7 +178,7 @@ def car_prefab(i):
     motor = {"motorSpeed": 0, "maxMotorTorque": 10000}
 
     def wheel(label, x):
-        return {"name": label, "layer": 8, "position": [x, wy], "scale": [wr / 0.4, wr / 0.4],
+        return {"name": label, "layer": "Car", "position": [x, wy], "scale": [wr / 0.4, wr / 0.4],
                 "components": [
                     {"type": "Rigidbody2D", "mass": wmass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
                     {"type": "CircleCollider2D", "radius": 0.4, "friction": 1.0, "density": 1},
@@ -192,7 +193,7 @@ def car_prefab(i):
                "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/armor.svg", "sortingOrder": 4}]}
               for k in range(3)]
     return {
-        "name": name, "tag": "Player", "layer": 8,
+        "name": name, "tag": "Player", "layer": "Car",
         "components": [
             {"type": "Rigidbody2D", "mass": mass, "angularDrag": 0.05, "gravityScale": GRAVITY_SCALE},
             {"type": "PolygonCollider2D", "points": [[r2(a), r2(b)] for a, b in body_points], "friction": 0.4},
@@ -227,7 +228,7 @@ def car_prefab(i):
                                            "startLifetime": 0.25, "startSpeed": 5, "startSize": 0.2,
                                            "playOnAwake": False, "maxParticles": 40}]}]},
             *armors,
-            {"name": "Gun", "active": False, "layer": 19, "position": [0.1, hh + 0.15],
+            {"name": "Gun", "active": False, "layer": "GunSight", "position": [0.1, hh + 0.15],
              "components": [
                  {"type": "SpriteRenderer", "sprite": "sprites/cars/gun.svg", "sortingOrder": 1},
                  {"type": "BoxCollider2D", "isTrigger": True, "size": [7, 3], "offset": [4.5, 0]},
@@ -250,7 +251,7 @@ def car_prefab(i):
 
 def crate_prefab(i):
     size = [0.9, 0.9, 1.0, 1.0, 1.1, 1.1, 1.0, 1.1, 1.2, 1.2, 1.3, 1.4][i]
-    return {"name": f"Crate{i}", "layer": 11, "scale": [size, size],
+    return {"name": f"Crate{i}", "layer": "MovableObject", "scale": [size, size],
             "components": [
                 {"type": "Rigidbody2D", "mass": 4},
                 {"type": "BoxCollider2D", "size": [1, 1], "friction": 0.6},
@@ -259,7 +260,7 @@ def crate_prefab(i):
 
 def plank_prefab(i):
     length = [2, 3, 4][i]
-    return {"name": f"Plank{i}", "layer": 11,
+    return {"name": f"Plank{i}", "layer": "MovableObject",
             "components": [
                 {"type": "Rigidbody2D", "mass": 2 + i},
                 {"type": "BoxCollider2D", "size": [length, 0.24], "friction": 0.6},
@@ -272,97 +273,69 @@ def section_scene(stage, section):
     ground = []
     for k, c in enumerate(chains):
         earth, top = GROUND_COLOURS[stage]
-        ground.append({"name": f"Ground{k}", "layer": 9,
+        ground.append({"name": f"Ground{k}", "layer": "Ground",
                        "components": [{"type": "EdgeCollider2D", "points": [[r2(x), r2(y)] for x, y in c],
                                        "friction": 0.8},
                                       {"type": "GroundRenderer", "fillColor": earth, "topColor": top,
                                        "sortingOrder": 0}]})
     for k, (a, b, y) in enumerate(pits):
-        ground.append({"name": f"Pit{k}", "layer": 9,
+        ground.append({"name": f"Pit{k}", "layer": "Ground",
                        "components": [{"type": "EdgeCollider2D",
                                        "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]},
                                       {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
                                        "topColor": GROUND_COLOURS[stage][0], "sortingOrder": -1}]})
     finish_y = height.get(float(length), 0.0)
-    prefabs = {f"car{i}": f"prefabs/car_{i}.json" for i in range(4)}
-    prefabs.update({f"crate{i}": f"prefabs/crate_{i}.json" for i in range(12)})
-    prefabs.update({f"plank{i}": f"prefabs/plank_{i}.json" for i in range(3)})
-    tiles = [{"name": f"Tile{k}", "position": [(k - 1) * 40.96, 2.5, 0], "scale": [2.0, 2.0],
-              "components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg",
-                              "sortingOrder": -10}]} for k in range(3)]
-    pools = [{"name": f"CratePool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"crate{i}"},
-                                                      "pooledAmount": 6, "canGrow": True}]} for i in range(12)]
-    pools += [{"name": f"PlankPool{i}", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": f"plank{i}"},
-                                                       "pooledAmount": 6, "canGrow": True}]} for i in range(3)]
+    sky = make_sprites.BACKGROUNDS[stage - 1][0]
+    tile_art = {"components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg"}]}
     return {
-        "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py.",
-        "prefabs": prefabs,
+        "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py; "
+                   "the camera, background, pools, HUD and run controller are the hand-made prefabs/level_rig.json.",
         "objects": [
-            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-             "components": [
-                 {"type": "Camera", "orthographicSize": 7, "backgroundColor": "#9fd3f0"},
-                 {"type": "CameraFollow", "enabled": False, "gameCamera": "Main Camera", "smoothSpeed": 0.12,
-                  "cameraOffset": [7, 2.5, -10], "cameraZoomSpeed": 1.0, "leftWall": "Level/LeftWall",
-                  "leftWallOffset": [-12.8, 0, 10]},
-                 {"type": "CameraShake", "mainCamera": "Main Camera"}]},
             {"name": "Level", "children": [
                 {"name": "Start", "position": [0, 1.2]},
-                {"name": "Finish", "layer": 26, "position": [length, finish_y],
+                {"name": "Finish", "layer": "Finish", "position": [length, finish_y],
                  "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [1, 60]},
                                 {"type": "Finish"}],
                  "children": [{"name": "Flag", "position": [0, 1],
                                "components": [{"type": "SpriteRenderer", "sprite": "sprites/level/finish_flag.svg"}]}]},
-                {"name": "LeftWall", "layer": 24, "position": [-12.8, 0],
-                 "components": [{"type": "BoxCollider2D", "size": [1, 200]}],
-                 "children": [{"name": "Collector", "layer": 25, "position": [-2, 0],
-                               "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [2, 200]},
-                                              {"type": "ObjectCollector"}]}]},
+                {"prefab": "prefabs/left_wall.json"},
                 {"name": "Terrain", "children": ground},
             ]},
-            {"name": "Background", "components": [
-                {"type": "Parallax", "enabled": False, "layers": [f"Background/Tile{k}" for k in range(3)],
-                 "cameraTransform": "Main Camera", "parallaxOffset": [0, -1.5, 10], "parallaxSpeed": [0.85, 0.9, 0],
-                 "parallaxCameraOffset": 12}],
-             "children": tiles},
-            {"name": "Pools", "position": [0, -100], "components": [
-                {"type": "LevelObjectPooler",
-                 "crateSprites": [f"sprites/crates/crate_{i}.svg" for i in range(12)],
-                 "crateOPs": [f"Pools/CratePool{i}" for i in range(12)],
-                 "woodPlankOPs": [f"Pools/PlankPool{i}" for i in range(3)],
-                 "level1CrateNumbers": [0, 1, 2], "level2CrateNumbers": [3, 4, 5],
-                 "level3CrateNumbers": [6, 7, 8], "level4CrateNumbers": [9, 10, 11]}],
-             "children": pools},
-            {"name": "HUD", "components": [{"type": "LevelUIController"}, {"type": "LevelMusicController"}, {"type": "KeyboardCarControls"},
-                                           {"type": "LevelTextController"}]},
-            {"name": "Run", "components": [
-                {"type": "CarLoader", "car1": {"prefab": "car0"}, "car2": {"prefab": "car1"},
-                 "car3": {"prefab": "car2"}, "car4": {"prefab": "car3"}},
-                {"type": "LevelController", "camerafollow": "Main Camera", "levelUIController": "HUD",
-                 "levelMusicController": "HUD", "parallax": "Background", "levelTextController": "HUD",
-                 "startPosition": "Level/Start", "finishPosition": "Level/Finish"}]},
+            {"prefab": "prefabs/level_rig.json", "overrides": {
+                "Main Camera": {"components": [{"type": "Camera", "backgroundColor": sky},
+                                               {"type": "CameraFollow", "leftWall": "Level/LeftWall"}]},
+                **{f"Background/Tile{k}": tile_art for k in range(3)},
+                "Run": {"components": [{"type": "LevelController", "startPosition": "Level/Start",
+                                        "finishPosition": "Level/Finish"}]}}},
         ],
     }
 
 
-def dump(obj, rel):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+def text(obj):
+    return json.dumps(obj, indent=1) + "\n"
+
+
+def files():
+    """Every file this tool makes, by its path below resources/."""
+    out = {}
+    for i in range(4):
+        out[f"prefabs/car_{i}.json"] = text(car_prefab(i))
+    for i in range(12):
+        out[f"prefabs/crate_{i}.json"] = text(crate_prefab(i))
+    for i in range(3):
+        out[f"prefabs/plank_{i}.json"] = text(plank_prefab(i))
+    for stage in range(1, 5):
+        for section in range(1, 4):
+            out[f"scenes/lvl_{stage}_{section}.json"] = text(section_scene(stage, section))
+    return out
+
+
+# Files of these patterns are this tool's: one it no longer makes is reported by --check.
+OWNED = ["scenes/lvl_*.json", "prefabs/car_*.json", "prefabs/crate_*.json", "prefabs/plank_*.json"]
 
 
 def main(argv):
-    for i in range(4):
-        dump(car_prefab(i), f"prefabs/car_{i}.json")
-    for i in range(12):
-        dump(crate_prefab(i), f"prefabs/crate_{i}.json")
-    for i in range(3):
-        dump(plank_prefab(i), f"prefabs/plank_{i}.json")
-    for stage in range(1, 5):
-        for section in range(1, 4):
-            dump(section_scene(stage, section), f"scenes/lvl_{stage}_{section}.json")
-    return 0
+    return generated.run(argv, "tools/levelgen.py", files(), OWNED)
 
 
 if __name__ == "__main__":

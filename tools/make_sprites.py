@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
 """Writes the game's simple vector sprites into resources/sprites/.
 
-The sprites are plain SVG a designer can open and refine; this script only makes the first
-set (cars, wheels, parts, crates, planks, background tiles). Sizes are in pixels at 100 pixels
-per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
+    tools/make_sprites.py            writes the SVG files under resources/sprites/
+    tools/make_sprites.py --check    writes nothing; exits 1 naming each committed file that differs
+
+The sprites are plain SVG (cars, wheels, parts, crates, planks, background tiles); to refine one,
+change it here and regenerate. Sizes are in pixels at 100 pixels per world unit, so a 220 x 80
+body is 2.2 x 0.8 units in the world.
 """
 import math
-import os
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "sprites")
+import generated
+
+# The sprites made so far: {path below resources/: SVG text}.
+SPRITES = {}
 
 
 def write(rel, w, h, body):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n')
-        f.write(body)
-        f.write("</svg>\n")
+    SPRITES[f"sprites/{rel}"] = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+                                 f'viewBox="0 0 {w} {h}">\n' + body + "</svg>\n")
 
+
+# Each stage's background: the sky across the top of the tile, the far hills and the near hills.
+# A section's camera clears to its stage's sky colour (tools/levelgen.py reads it from here), so
+# above the tiles the sky goes on in the same colour.
+BACKGROUNDS = [("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
+               ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")]
 
 CARS = [
     # name, width, height, colour, roof colour
@@ -55,7 +62,9 @@ def wheel(rel, d, rim, spokes):
     write(rel, d, d, "\n".join(parts) + "\n")
 
 
-def main():
+def make():
+    """Every sprite this tool makes, by its path below resources/."""
+    SPRITES.clear()
     for c in CARS:
         car(*c)
     for i, (rim, spokes) in enumerate([("#9a9a9a", 3), ("#c0c0c0", 5), ("#e0b030", 6), ("#e04040", 8)]):
@@ -88,8 +97,7 @@ def main():
         write(f"crates/plank_{i}.svg", length, 24,
               f'<rect x="2" y="2" width="{length-4}" height="20" rx="3" fill="#b3834d" stroke="#4a2e12" stroke-width="4"/>\n')
     # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
-    for stage, (sky, far, near) in enumerate([("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
-                                              ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")], 1):
+    for stage, (sky, far, near) in enumerate(BACKGROUNDS, 1):
         w, h = 2048, 1024
 
         def ridge(base, amp, waves, phase):
@@ -113,8 +121,13 @@ def main():
           'font-size="120" fill="#f2b705" stroke="#1b1b1b" stroke-width="6">HILLWRECK</text>\n'
           '<text x="500" y="235" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-size="44" '
           'fill="#f2e6c9">Enter or A to drive \u00b7 Esc to quit</text>\n')
-    return 0
+    return dict(SPRITES)
+
+
+def main(argv):
+    # Every SVG under sprites/ is this tool's: a hand-drawn one would need a place of its own.
+    return generated.run(argv, "tools/make_sprites.py", make(), ["sprites/**/*.svg"])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

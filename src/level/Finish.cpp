@@ -1,5 +1,6 @@
 #include "level/Finish.h"
 
+#include "level/Layers.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -8,7 +9,7 @@
 HW_REGISTER_COMPONENT(Finish);
 
 void Finish::OnTriggerEnter2D(hw::Collider2D* other) {
-    if (other->gameObject()->layer() != 8 || isFinished) return;
+    if (other->gameObject()->layer() != Layers::kCar || isFinished) return;
     isFinished = true;
     if (LevelController* run = LevelController::Instance.get()) run->SectionFinished();
     if (AD* ad = AD::Instance.get()) ad->WinLoseAD();

@@ -1,5 +1,6 @@
 #include "level/ObjectCollector.h"
 
+#include "level/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 
@@ -7,5 +8,5 @@ HW_REGISTER_COMPONENT(ObjectCollector);
 
 void ObjectCollector::OnTriggerEnter2D(hw::Collider2D* other) {
     hw::GameObject* o = other->gameObject();
-    if (o->layer() == 11 || o->layer() == 17) o->SetActive(false);
+    if (o->layer() == Layers::kMovableObject || o->layer() == Layers::kZombie) o->SetActive(false);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -17,9 +20,15 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                                        "rotation", "scale", "components", "children", "prefab",
-                                                        "comment"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",       "tag",      "layer",  "active",    "position",
+                                                        "rotation",   "scale",    "components", "children", "prefab",
+                                                        "overrides", "comment"};
+// What a copy of a prefab may change on an object inside the copy.
+const std::set<std::string, std::less<>> kOverrideKeys = {"tag",   "layer",      "active", "position",
+                                                          "rotation", "scale", "components", "comment"};
+
+// A prefab named by its file rather than by the scene's "prefabs" map.
+bool IsPrefabFile(std::string_view key) { return key.size() > 5 && key.substr(key.size() - 5) == ".json"; }
 
 struct PendingFields {
     Component* component;
@@ -36,6 +45,7 @@ public:
     const std::string& error() const { return error_; }
 
     GameObject* ResolveObject(const json& ref) override;
+    int LayerByName(std::string_view name) const override { return Physics2D::NameToLayer(name); }
     void Fail(const std::string& message) override {
         if (!error_.empty()) return;
         std::string where = label_;
@@ -53,8 +63,13 @@ private:
         bool done = false;
     };
 
-    GameObject* Template(const std::string& name);
+    TemplateState* FindTemplate(const std::string& key);
+    GameObject* Template(const std::string& key);
+    bool LoadPrefabFile(const std::string& file, const std::string& key, const std::string& defaultName);
     GameObject* BuildObject(const json& spec, Transform* parent, bool asTemplate, std::vector<PendingFields>& out);
+    GameObject* CopyPrefab(const json& spec, Transform* parent, bool asTemplate);
+    bool ApplyOverrides(GameObject* copy, const json& overrides, std::vector<PendingFields>& out);
+    bool CheckKeys(const json& spec, const std::set<std::string, std::less<>>& allowed, const char* what);
     bool ApplyObjectKeys(GameObject* o, const json& spec);
     bool AddComponents(GameObject* o, const json& list, std::vector<PendingFields>& out, bool mayOverride);
     bool ReadFields(const std::vector<PendingFields>& pending, const std::vector<GameObject*>& roots);
@@ -67,6 +82,8 @@ private:
     std::string templateName_;
     std::vector<GameObject*> roots_;
     std::map<std::string, TemplateState, std::less<>> templates_;
+    // The prefabs being built, outermost first: a copy of one of them inside another is a cycle.
+    std::vector<std::string> building_;
     std::vector<std::unique_ptr<json>> ownedSpecs_;
 };
 
@@ -87,26 +104,15 @@ bool Builder::Build(const json& doc) {
             return false;
         }
         for (auto& [name, value] : prefabs.items()) {
-            auto spec = std::make_unique<json>();
             if (value.is_string()) {
-                auto file = Paths::Resource(value.get<std::string>());
-                std::ifstream in(file);
-                if (!in) {
-                    Fail("the prefab file " + file.string() + " of \"" + name + "\" cannot be read");
-                    return false;
-                }
-                *spec = json::parse(in, nullptr, false);
-                if (spec->is_discarded()) {
-                    Fail("the prefab file " + file.string() + " is not valid JSON");
-                    return false;
-                }
-            } else {
-                *spec = value;
+                if (!LoadPrefabFile(value.get<std::string>(), name, name)) return false;
+                continue;
             }
-            if (!spec->is_object()) {
+            if (!value.is_object()) {
                 Fail("the prefab \"" + name + "\" is not an object");
                 return false;
             }
+            auto spec = std::make_unique<json>(value);
             if (!spec->contains("name")) (*spec)["name"] = name;
             templates_[name].spec = spec.get();
             ownedSpecs_.push_back(std::move(spec));
@@ -128,33 +134,85 @@ bool Builder::Build(const json& doc) {
     return ReadFields(pending, roots);
 }
 
-GameObject* Builder::Template(const std::string& name) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        Fail("no prefab named \"" + name + "\"");
-        return nullptr;
+bool Builder::LoadPrefabFile(const std::string& file, const std::string& key, const std::string& defaultName) {
+    const std::string named = key == file ? "" : " of \"" + key + "\"";
+    std::filesystem::path relative(file);
+    bool inside = !relative.empty() && relative.is_relative();
+    for (auto& part : relative) inside = inside && part != "..";
+    if (!inside) {
+        Fail("the prefab file \"" + file + "\"" + named + " must be a path below resources/");
+        return false;
     }
-    TemplateState& t = it->second;
-    if (t.done || t.reading) return t.root;
-    t.reading = true;
+    auto path = Paths::Resource(file);
+    std::ifstream in(path);
+    if (!in) {
+        Fail("the prefab file " + path.string() + named + " cannot be read");
+        return false;
+    }
+    auto spec = std::make_unique<json>(json::parse(in, nullptr, false));
+    if (spec->is_discarded()) {
+        Fail("the prefab file " + path.string() + " is not valid JSON");
+        return false;
+    }
+    if (!spec->is_object()) {
+        Fail("the prefab file " + path.string() + " does not hold one object");
+        return false;
+    }
+    if (!spec->contains("name")) (*spec)["name"] = defaultName;
+    templates_[key].spec = spec.get();
+    ownedSpecs_.push_back(std::move(spec));
+    return true;
+}
+
+Builder::TemplateState* Builder::FindTemplate(const std::string& key) {
+    auto it = templates_.find(key);
+    if (it != templates_.end()) return &it->second;
+    // A prefab file is read the first time something names it.
+    if (IsPrefabFile(key)) {
+        std::string stem = std::filesystem::path(key).stem().string();
+        return LoadPrefabFile(key, key, stem) ? &templates_[key] : nullptr;
+    }
+    Fail("no prefab named \"" + key + "\"");
+    return nullptr;
+}
+
+GameObject* Builder::Template(const std::string& key) {
+    TemplateState* t = FindTemplate(key);
+    if (!t) return nullptr;
+    // A reference to a prefab still being built gets its root, which is already made.
+    if (t->done || t->reading) return t->root;
+    t->reading = true;
+    building_.push_back(key);
     // Building a prefab may happen in the middle of reading another document.
     std::string savedName = templateName_, savedField = fieldPath();
     GameObject* savedCurrent = current_;
     std::vector<GameObject*> savedRoots = roots_;
-    templateName_ = name;
+    templateName_ = key;
     current_ = nullptr;
     SetFieldPath("");
     std::vector<PendingFields> pending;
-    t.root = BuildObject(*t.spec, nullptr, true, pending);
-    if (t.root) scene_.NameTemplate(name, t.root);
-    bool ok = t.root && ReadFields(pending, {t.root});
+    GameObject* root = BuildObject(*t->spec, nullptr, true, pending);
+    if (root) scene_.NameTemplate(key, root);
+    bool ok = root && ReadFields(pending, {root});
     templateName_ = savedName;
     current_ = savedCurrent;
     roots_ = savedRoots;
     SetFieldPath(savedField);
-    t.reading = false;
-    t.done = ok;
-    return ok ? t.root : nullptr;
+    building_.pop_back();
+    t->reading = false;
+    t->done = ok;
+    return ok ? t->root : nullptr;
+}
+
+bool Builder::CheckKeys(const json& spec, const std::set<std::string, std::less<>>& allowed, const char* what) {
+    for (auto& [key, value] : spec.items())
+        if (!allowed.count(key)) {
+            Fail("unknown " + std::string(what) + " key \"" + key + "\"" +
+                 (spec.contains("name") && spec["name"].is_string() ? " in \"" + spec["name"].get<std::string>() + "\""
+                                                                     : ""));
+            return false;
+        }
+    return true;
 }
 
 GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTemplate,
@@ -163,33 +221,16 @@ GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTem
         Fail("every object must be a JSON object");
         return nullptr;
     }
-    for (auto& [key, value] : spec.items())
-        if (!kObjectKeys.count(key)) {
-            Fail("unknown object key \"" + key + "\"" +
-                 (spec.contains("name") && spec["name"].is_string() ? " in \"" + spec["name"].get<std::string>() + "\""
-                                                                     : ""));
-            return nullptr;
-        }
+    if (!CheckKeys(spec, kObjectKeys, "object")) return nullptr;
     GameObject* o = nullptr;
     if (spec.contains("prefab")) {
-        if (!spec["prefab"].is_string()) {
-            Fail("\"prefab\" names a prefab of this file");
-            return nullptr;
-        }
-        if (asTemplate) {
-            Fail("a prefab cannot hold a copy of another prefab");
-            return nullptr;
-        }
-        std::string name = spec["prefab"].get<std::string>();
-        auto it = templates_.find(name);
-        if (it != templates_.end() && it->second.reading) {
-            Fail("the prefab \"" + name + "\" contains a copy of itself");
-            return nullptr;
-        }
-        GameObject* t = Template(name);
-        if (!t) return nullptr;
-        o = CopyInto(t, &scene_, parent);
+        o = CopyPrefab(spec, parent, asTemplate);
+        if (!o) return nullptr;
     } else {
+        if (spec.contains("overrides")) {
+            Fail("\"overrides\" belongs on a copy of a prefab");
+            return nullptr;
+        }
         std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
         if (name.empty()) {
             if (parent) current_ = parent->gameObject();
@@ -198,10 +239,13 @@ GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTem
         }
         o = asTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
     }
+    // The root of a prefab is known before its children, so they may refer to it.
+    if (asTemplate && !parent) templates_[templateName_].root = o;
     current_ = o;
     if (!ApplyObjectKeys(o, spec)) return nullptr;
     if (spec.contains("components") && !AddComponents(o, spec["components"], out, spec.contains("prefab")))
         return nullptr;
+    if (spec.contains("overrides") && !ApplyOverrides(o, spec["overrides"], out)) return nullptr;
     if (spec.contains("children")) {
         if (!spec["children"].is_array()) {
             Fail("\"children\" must be a list of objects");
@@ -213,6 +257,48 @@ GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTem
         }
     }
     return o;
+}
+
+GameObject* Builder::CopyPrefab(const json& spec, Transform* parent, bool asTemplate) {
+    if (!spec["prefab"].is_string()) {
+        Fail("\"prefab\" names a prefab of this file or a prefab file");
+        return nullptr;
+    }
+    std::string key = spec["prefab"].get<std::string>();
+    if (auto at = std::find(building_.begin(), building_.end(), key); at != building_.end()) {
+        std::string cycle;
+        for (; at != building_.end(); ++at) cycle += "\"" + *at + "\" -> ";
+        Fail("the prefab \"" + key + "\" contains a copy of itself: " + cycle + "\"" + key + "\"");
+        return nullptr;
+    }
+    GameObject* t = Template(key);
+    if (!t) return nullptr;
+    return CopyInto(t, &scene_, parent, asTemplate);
+}
+
+bool Builder::ApplyOverrides(GameObject* copy, const json& overrides, std::vector<PendingFields>& out) {
+    if (!overrides.is_object()) {
+        Fail("\"overrides\" maps paths inside the copy to what changes there");
+        return false;
+    }
+    for (auto& [path, spec] : overrides.items()) {
+        current_ = copy;
+        Transform* at = copy->transform().Find(path);
+        if (!at) {
+            Fail("\"overrides\": the copy has no object at the path '" + path + "'");
+            return false;
+        }
+        current_ = at->gameObject();
+        if (!spec.is_object()) {
+            Fail("\"overrides\"[\"" + path + "\"] must be an object");
+            return false;
+        }
+        if (!CheckKeys(spec, kOverrideKeys, "override")) return false;
+        if (!ApplyObjectKeys(current_, spec)) return false;
+        if (spec.contains("components") && !AddComponents(current_, spec["components"], out, true)) return false;
+    }
+    current_ = copy;
+    return true;
 }
 
 bool Builder::ApplyObjectKeys(GameObject* o, const json& spec) {
@@ -231,12 +317,11 @@ bool Builder::ApplyObjectKeys(GameObject* o, const json& spec) {
         o->SetTag(spec["tag"].get<std::string>());
     }
     if (spec.contains("layer")) {
-        const json& l = spec["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
-            Fail("\"layer\" is a layer number from 0 to 31");
-            return false;
-        }
-        o->SetLayer(l.get<int>());
+        int layer = 0;
+        SetFieldPath("layer");
+        if (!ReadLayer(spec["layer"], layer, *this)) return false;
+        SetFieldPath("");
+        o->SetLayer(layer);
     }
     if (spec.contains("active")) {
         if (!spec["active"].is_boolean()) {
@@ -385,14 +470,8 @@ GameObject* Builder::FindPath(std::string_view path) {
 }
 
 GameObject* Builder::ResolveObject(const json& ref) {
-    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string()) {
-        std::string name = ref["prefab"].get<std::string>();
-        if (!templates_.count(name)) {
-            Fail("no prefab named \"" + name + "\"");
-            return nullptr;
-        }
-        return Template(name);
-    }
+    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string())
+        return Template(ref["prefab"].get<std::string>());
     std::string path;
     if (ref.is_string())
         path = ref.get<std::string>();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "level/Layers.h"
 #include "level/LevelController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -79,7 +80,7 @@ void CarController::SetCar() {
 void CarController::Start() {
     wheelEmitters.clear();
     for (auto* p : wheelParticles) wheelEmitters.push_back(p ? &p->emission : nullptr);
-    raycastLayerMask = hw::LayerMask::Of({9, 11, 20, 22});
+    raycastLayerMask = hw::LayerMask::Of({Layers::kGround, Layers::kMovableObject, Layers::kGroundNoDust, Layers::kGroundExtra});
     if (!wheelColliders.empty() && wheelColliders[0])
         wheelSize = wheelColliders[0]->radius * wheelColliders[0]->transform().localScale().x *
                     transform().localScale().x * 2;
@@ -313,7 +314,7 @@ hw::Routine CarController::WheelGroundDistanceChecker() {
                 float spin = std::fabs(wheelBodies[j]->angularVelocity());
                 int layer = hits[j].collider->gameObject()->layer();
                 // Loose objects and soft ground raise no dust.
-                if (spin > 80 && layer != 20 && layer != 11) rate = spin / 50;
+                if (spin > 80 && layer != Layers::kGroundNoDust && layer != Layers::kMovableObject) rate = spin / 50;
             }
             if (j < wheelEmitters.size() && wheelEmitters[j]) wheelEmitters[j]->rateOverTime = rate;
         }

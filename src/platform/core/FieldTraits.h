@@ -67,6 +67,8 @@ struct FieldTraits<std::string> {
 };
 
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount, ReadContext& ctx);
+// A physics layer by its name ("Car") or its number 0..31.
+bool ReadLayer(const nlohmann::json& j, int& out, ReadContext& ctx);
 
 template <>
 struct FieldTraits<Vec2> {
@@ -98,7 +100,7 @@ struct FieldTraits<Color> {
 
 template <>
 struct FieldTraits<LayerMask> {
-    // A list of layer numbers, or the bit mask as a number.
+    // A list of layer names (or numbers), or the bit mask as a number.
     static bool Read(LayerMask& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(LayerMask& dst, const LayerMask& src, const CopyContext&) { dst = src; }
 };

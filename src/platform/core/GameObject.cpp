@@ -137,7 +137,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 class Instantiator {
 public:
     static GameObject* Copy(const GameObject* original, Transform* parent, const Vec3* position, const float* rotation,
-                            Scene* into = nullptr) {
+                            Scene* into = nullptr, bool asTemplate = false) {
         Engine& engine = Engine::Current();
         Scene* target = into ? into : parent ? parent->gameObject()->scene() : engine.scenes().GetActiveScene();
         if (!target) {
@@ -146,7 +146,7 @@ public:
         }
         CopyContext ctx;
         std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-        GameObject* root = CloneNode(*original, target, parent, ctx, pairs);
+        GameObject* root = CloneNode(*original, target, parent, asTemplate, ctx, pairs);
         if (!into) root->name_ = original->name_ + "(Clone)";
         if (!parent) {
             // Without a parent the copy stands where the original stands in the world.
@@ -173,9 +173,9 @@ public:
     }
 
 private:
-    static GameObject* CloneNode(const GameObject& src, Scene* target, Transform* parent, CopyContext& ctx,
-                                 std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
-        GameObject* dst = target->CreateObject(src.name_, parent);
+    static GameObject* CloneNode(const GameObject& src, Scene* target, Transform* parent, bool asTemplate,
+                                 CopyContext& ctx, std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
+        GameObject* dst = asTemplate ? target->CreateTemplate(src.name_, parent) : target->CreateObject(src.name_, parent);
         dst->tag_ = src.tag_;
         dst->layer_ = src.layer_;
         dst->activeSelf_ = src.activeSelf_;
@@ -192,7 +192,7 @@ private:
         }
         pairs.emplace_back(&src, dst);
         for (Transform* child : src.transform_.children())
-            CloneNode(*child->gameObject(), target, &dst->transform_, ctx, pairs);
+            CloneNode(*child->gameObject(), target, &dst->transform_, asTemplate, ctx, pairs);
         return dst;
     }
 };
@@ -223,8 +223,8 @@ bool FieldTraits<GameObject*>::Read(GameObject*& out, const nlohmann::json& j, R
 
 void FieldTraits<GameObject*>::Copy(GameObject*& dst, GameObject* const& src, const CopyContext& c) { dst = c.Remap(src); }
 
-GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent) {
-    return original ? Instantiator::Copy(original, parent, nullptr, nullptr, scene) : nullptr;
+GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent, bool asTemplate) {
+    return original ? Instantiator::Copy(original, parent, nullptr, nullptr, scene, asTemplate) : nullptr;
 }
 
 void Destroy(GameObject* object) {

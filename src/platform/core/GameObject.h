@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Tags.h"
 #include "platform/core/Transform.h"
 
 namespace hw {
@@ -137,7 +138,7 @@ private:
     void RemoveDestroyedComponents();
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{Tags::kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -171,8 +172,9 @@ T* Instantiate(const T* component, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(component->gameObject(), parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
-// Copies into a given scene without bringing the copy alive (scene files build with this).
-GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent);
+// Copies into a given scene without bringing the copy alive (scene files build with this); as a
+// template when the copy is part of another prefab.
+GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent, bool asTemplate = false);
 // Removes an object (with its children) or a component at the end of the frame.
 void Destroy(GameObject* object);
 void Destroy(Component* component);

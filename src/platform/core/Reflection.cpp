@@ -2,8 +2,6 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/FieldTraits.h"
-
 #include <map>
 
 namespace hw {
@@ -54,23 +52,46 @@ bool FieldTraits<Color>::Read(Color& out, const nlohmann::json& j, ReadContext& 
     return true;
 }
 
+bool ReadLayer(const nlohmann::json& j, int& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        int layer = ctx.LayerByName(j.get<std::string>());
+        if (layer < 0) {
+            ctx.Fail("no physics layer is named \"" + j.get<std::string>() + "\" (see physics.json's \"layerNames\")");
+            return false;
+        }
+        out = layer;
+        return true;
+    }
+    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() > 31) {
+        ctx.Fail("expected a layer name or a layer number from 0 to 31");
+        return false;
+    }
+    out = j.get<int>();
+    return true;
+}
+
 bool FieldTraits<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, ReadContext& ctx) {
-    if (j.is_number_unsigned() || j.is_number_integer()) {
+    if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
+        if (j.get<unsigned long long>() > 0xFFFFFFFFull) {
+            ctx.Fail("a layer mask as a number has 32 bits");
+            return false;
+        }
         out.bits = j.get<unsigned>();
         return true;
     }
     if (!j.is_array()) {
-        ctx.Fail("expected a list of layer numbers");
+        ctx.Fail("expected a list of layer names");
         return false;
     }
     LayerMask m;
-    for (auto& l : j) {
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31) {
-            ctx.Fail("layer numbers run from 0 to 31");
-            return false;
-        }
-        m.bits |= 1u << l.get<int>();
+    std::string base = ctx.fieldPath();
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.SetFieldPath(base + "[" + std::to_string(i) + "]");
+        int layer = 0;
+        if (!ReadLayer(j[i], layer, ctx)) return false;
+        m.bits |= 1u << layer;
     }
+    ctx.SetFieldPath(base);
     out = m;
     return true;
 }

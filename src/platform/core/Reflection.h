@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -47,6 +48,8 @@ public:
     // The object a reference points at plus the index of the component of the wanted type.
     virtual int ComponentIndex(const nlohmann::json& ref) const;
     virtual void Fail(const std::string& message) = 0;
+    // The number of a physics layer by its name in the project's settings; -1 when none has it.
+    virtual int LayerByName(std::string_view /*name*/) const { return -1; }
     const std::string& fieldPath() const { return fieldPath_; }
     void SetFieldPath(std::string p) { fieldPath_ = std::move(p); }
 

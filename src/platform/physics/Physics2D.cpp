@@ -36,8 +36,19 @@ void EnsureLoaded() {
     if (!S().loaded) Physics2D::LoadSettings(Paths::Resource("physics.json"));
 }
 
-bool ValidLayer(const nlohmann::json& j) {
-    return j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 31;
+// The number of a layer given by its number (in a list or as a key) or by its name.
+std::optional<int> LayerOf(const nlohmann::json& j, const Settings& s) {
+    if (j.is_number_integer()) {
+        auto n = j.get<long long>();
+        return n >= 0 && n <= 31 ? std::optional<int>(int(n)) : std::nullopt;
+    }
+    if (!j.is_string()) return std::nullopt;
+    const std::string& text = j.get_ref<const std::string&>();
+    if (!text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos)
+        return LayerOf(nlohmann::json(std::stoi(text)), s);
+    for (size_t i = 0; i < s.names.size(); ++i)
+        if (!text.empty() && s.names[i] == text) return int(i);
+    return std::nullopt;
 }
 
 // The reasons a settings file is refused, or nothing when it is sound.
@@ -46,6 +57,7 @@ std::optional<std::string> Parse(const nlohmann::json& doc, Settings& out) {
     for (auto& [key, value] : doc.items())
         if (key != "layerNames" && key != "ignore" && key != "collidesOnlyWith" && key != "comment")
             return "unknown key \"" + key + "\"";
+    // Names first: the rules below may name their layers.
     if (doc.contains("layerNames")) {
         const auto& names = doc["layerNames"];
         if (!names.is_object()) return "\"layerNames\" must map layer numbers to names";
@@ -54,7 +66,12 @@ std::optional<std::string> Parse(const nlohmann::json& doc, Settings& out) {
             if (key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos && !key.empty())
                 layer = std::stoi(key);
             if (layer < 0 || layer > 31) return "\"layerNames\" key \"" + key + "\" is not a layer number 0 to 31";
-            if (!value.is_string()) return "the name of layer " + key + " must be a string";
+            if (!value.is_string() || value.get<std::string>().empty())
+                return "the name of layer " + key + " must be a string";
+            for (size_t other = 0; other < out.names.size(); ++other)
+                if (out.names[other] == value.get<std::string>())
+                    return "layers " + std::to_string(other) + " and " + key + " are both named \"" +
+                           value.get<std::string>() + "\"";
             out.names[size_t(layer)] = value.get<std::string>();
         }
     }
@@ -63,27 +80,28 @@ std::optional<std::string> Parse(const nlohmann::json& doc, Settings& out) {
         if (!pairs.is_array()) return "\"ignore\" must be a list of [layer, layer] pairs";
         for (size_t i = 0; i < pairs.size(); ++i) {
             const auto& p = pairs[i];
-            if (!p.is_array() || p.size() != 2 || !ValidLayer(p[0]) || !ValidLayer(p[1]))
-                return "\"ignore\"[" + std::to_string(i) + "] must be a pair of layer numbers 0 to 31";
-            int a = p[0].get<int>(), b = p[1].get<int>();
-            out.collides[size_t(a)] &= ~(1u << b);
-            out.collides[size_t(b)] &= ~(1u << a);
+            std::optional<int> a, b;
+            if (p.is_array() && p.size() == 2) a = LayerOf(p[0], out), b = LayerOf(p[1], out);
+            if (!a || !b)
+                return "\"ignore\"[" + std::to_string(i) + "] must be a pair of layer names or numbers 0 to 31";
+            out.collides[size_t(*a)] &= ~(1u << *b);
+            out.collides[size_t(*b)] &= ~(1u << *a);
         }
     }
     // A layer that meets only the listed layers (a trigger meant for one kind of body).
     if (doc.contains("collidesOnlyWith")) {
         const auto& only = doc["collidesOnlyWith"];
-        if (!only.is_object()) return "\"collidesOnlyWith\" must map a layer number to a list of layer numbers";
+        if (!only.is_object()) return "\"collidesOnlyWith\" must map a layer to a list of layers";
         for (auto& [key, list] : only.items()) {
-            int layer = -1;
-            if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos)
-                layer = std::stoi(key);
-            if (layer < 0 || layer > 31) return "\"collidesOnlyWith\" key \"" + key + "\" is not a layer number 0 to 31";
-            if (!list.is_array()) return "\"collidesOnlyWith\"[\"" + key + "\"] must be a list of layer numbers";
+            std::optional<int> layer = LayerOf(nlohmann::json(key), out);
+            if (!layer) return "\"collidesOnlyWith\" key \"" + key + "\" is not a layer name or number 0 to 31";
+            if (!list.is_array()) return "\"collidesOnlyWith\"[\"" + key + "\"] must be a list of layers";
             unsigned mask = 0;
             for (auto& l : list) {
-                if (!ValidLayer(l)) return "\"collidesOnlyWith\"[\"" + key + "\"] must list layer numbers 0 to 31";
-                mask |= 1u << l.get<int>();
+                std::optional<int> other = LayerOf(l, out);
+                if (!other)
+                    return "\"collidesOnlyWith\"[\"" + key + "\"] must list layer names or numbers 0 to 31";
+                mask |= 1u << *other;
             }
             for (int other = 0; other < 32; ++other) {
                 bool meets = (mask >> other) & 1u;
@@ -93,12 +111,18 @@ std::optional<std::string> Parse(const nlohmann::json& doc, Settings& out) {
                     else
                         out.collides[size_t(a)] &= ~(1u << b);
                 };
-                setPair(layer, other);
-                setPair(other, layer);
+                setPair(*layer, other);
+                setPair(other, *layer);
             }
         }
     }
     return std::nullopt;
+}
+
+// Layers the code compares by number and the names it takes them to have.
+std::vector<std::pair<int, std::string>>& Expected() {
+    static std::vector<std::pair<int, std::string>> expected;
+    return expected;
 }
 
 void RefilterEveryWorld() {
@@ -157,8 +181,17 @@ bool Physics2D::LoadSettings(const std::filesystem::path& file) {
     }
     parsed.loaded = true;
     s = parsed;
+    for (auto& [layer, name] : Expected())
+        if (s.names[size_t(layer)] != name)
+            Log::Error("physics settings " + file.string() + ": the code takes layer " + std::to_string(layer) +
+                       " to be \"" + name + "\", but the file names it \"" + s.names[size_t(layer)] + "\"");
     RefilterEveryWorld();
     return true;
+}
+
+void Physics2D::ExpectLayerName(int layer, std::string name) {
+    if (layer < 0 || layer > 31) return;
+    Expected().emplace_back(layer, std::move(name));
 }
 
 bool Physics2D::LayersCollide(int a, int b) {

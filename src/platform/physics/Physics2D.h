@@ -27,6 +27,9 @@ struct Physics2D {
     // Names from the settings file; -1 or "" when unnamed.
     static int NameToLayer(std::string_view name);
     static std::string LayerToName(int layer);
+    // A layer that code compares by number, with the name it must have in the settings; loading
+    // settings that name it otherwise logs an error.
+    static void ExpectLayerName(int layer, std::string name);
 
     // Reads the matrix again from a file (the game reads resources/physics.json on first use).
     // A missing or malformed file is logged and leaves every pair colliding; false then.

@@ -57,7 +57,7 @@ Camera* Camera::main() {
     for (Camera* c : e->cameras()) {
         // One on its way out (destroyed this frame) no longer counts.
         if (!c->IsAlive() || c->gameObject()->isPendingDestroy()) continue;
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->gameObject()->CompareTag(Tags::kMainCamera)) return c;
         if (!first) first = c;
     }
     return first;

@@ -65,6 +65,17 @@ TEST_F(LayerFile, ListedPairsAreIgnoredBothWaysAndNamesAreKnown) {
     EXPECT_EQ(Physics2D::NameToLayer("Nope"), -1);
 }
 
+TEST_F(LayerFile, RulesMayNameTheirLayers) {
+    EXPECT_TRUE(Physics2D::LoadSettings(Write(
+        R"({"layerNames": {"3": "Three", "4": "Four", "19": "Sight"}, "ignore": [["Three", "Four"], [5, "Three"]],
+            "collidesOnlyWith": {"Sight": ["Four", 7]}})")));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(4, 3));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(3, 5));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 4));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 7));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, 3));
+}
+
 TEST_F(LayerFile, ALayerThatCollidesOnlyWithListedLayersMeetsNothingElse) {
     EXPECT_TRUE(Physics2D::LoadSettings(Write(R"({"collidesOnlyWith": {"19": [17], "24": [8, 24]}})")));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 17));
@@ -97,6 +108,9 @@ TEST_F(LayerFile, MissingOrMalformedFileIsLoggedAndEveryPairCollides) {
         {R"({"ignore": [[3]]})", "\"ignore\"[0]"},
         {R"({"ignore": {"3": 4}})", "\"ignore\" must be a list"},
         {R"({"layerNames": {"x": "Car"}})", "\"x\""},
+        {R"({"layerNames": {"3": "Car", "4": "Car"}})", "layers 3 and 4 are both named \"Car\""},
+        {R"({"layerNames": {"3": "Three"}, "ignore": [["Three", "Four"]]})", "\"ignore\"[0]"},
+        {R"({"collidesOnlyWith": {"Sight": [1]}})", "key \"Sight\""},
         {R"({"layers": {}})", "unknown key \"layers\""},
         {"[]", "one JSON object"},
     };

@@ -1,0 +1,59 @@
+"""Writes or checks the files a generator tool makes.
+
+Each tool builds its files in memory as {path below resources/: text} and hands them to run():
+without options they are written; with --check nothing is written and the committed files are
+compared with them. A file the tool makes that differs or is missing, and a file that matches one
+of the tool's own patterns but that it no longer makes, are named; the exit status is then 1.
+"""
+import argparse
+import glob
+import os
+import sys
+
+RESOURCES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+
+
+def check(files, owned, root=RESOURCES):
+    """Returns the problems: one line per file that differs, is missing or is extra."""
+    problems = []
+    for rel in sorted(files):
+        path = os.path.join(root, rel)
+        if not os.path.exists(path):
+            problems.append(f"missing: resources/{rel}")
+            continue
+        with open(path, encoding="utf-8", newline="") as f:
+            if f.read() != files[rel]:
+                problems.append(f"differs: resources/{rel}")
+    for pattern in owned:
+        for path in sorted(glob.glob(os.path.join(root, pattern), recursive=True)):
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            if rel not in files:
+                problems.append(f"extra: resources/{rel} (not made by the tool)")
+    return problems
+
+
+def write(files, root=RESOURCES):
+    for rel, text in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+
+
+def run(argv, tool, files, owned, root=RESOURCES):
+    """The command line shared by the generators: write everything, or --check it."""
+    parser = argparse.ArgumentParser(prog=tool)
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 naming each committed file that differs from what the tool makes")
+    args = parser.parse_args(argv)
+    if not args.check:
+        write(files, root)
+        return 0
+    problems = check(files, owned, root)
+    for p in problems:
+        print(f"{tool} --check: {p}", file=sys.stderr)
+    if problems:
+        print(f"{tool} --check: {len(problems)} file(s) out of date; run {tool} to regenerate", file=sys.stderr)
+        return 1
+    print(f"{tool} --check: {len(files)} files up to date")
+    return 0
