@@ -19,23 +19,6 @@ HW_REGISTER_COMPONENT(EdgeCollider2D);
 
 namespace {
 
-// Field digests: bit patterns of the floats folded together, a word at a time (FNV-style),
-// cheap enough to run over a long terrain edge every step.
-class Digest {
-public:
-    Digest& Add(float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h_ = (h_ ^ bits) * 1099511628211ull;
-        return *this;
-    }
-    Digest& Add(Vec2 v) { return Add(v.x).Add(v.y); }
-    std::size_t value() const { return std::size_t(h_); }
-
-private:
-    std::uint64_t h_ = 1469598103934665603ull;
-};
-
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b)); }
 
 bool NearAffine(const Affine2& x, const Affine2& y) {
@@ -96,7 +79,14 @@ bool CheckConvex(const b2Vec2* p, int n, std::string& error) {
 
 }  // namespace
 
+bool FieldTraits<PointList>::Read(PointList& out, const nlohmann::json& j, ReadContext& ctx) {
+    return FieldTraits<std::vector<Vec2>>::Read(out.Edit(), j, ctx);
+}
+
 // ---- Collider2D ----
+
+// Bit for bit, as a NaN field must not count as changed at every step.
+bool Collider2D::ShapeKey::operator==(const ShapeKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 
 Collider2D::Collider2D() { hook_.owner = this; }
 
@@ -187,7 +177,7 @@ void Collider2D::CreateFixtures() {
         Log::Error(type().name + " on '" + o->Path() + "' makes no collision shape: " + error);
     built_ = true;
     builtToBody_ = toBody;
-    builtDigest_ = ShapeDigest();
+    builtShape_ = CurrentShape();
     appliedTrigger_ = isTrigger;
     appliedDensity_ = density;
     appliedFriction_ = friction;
@@ -275,7 +265,7 @@ void Collider2D::SyncBeforeStep() {
         CreateFixtures();
         return;
     }
-    if (ShapeDigest() != builtDigest_) {
+    if (!(CurrentShape() == builtShape_)) {
         DestroyFixtures();
         CreateFixtures();
         return;
@@ -391,7 +381,7 @@ void CircleCollider2D::Reflect(Fields<CircleCollider2D>& f) {
     f("radius", &CircleCollider2D::radius);
 }
 
-std::size_t CircleCollider2D::ShapeDigest() const { return Digest().Add(offset).Add(radius).value(); }
+Collider2D::ShapeKey CircleCollider2D::CurrentShape() const { return KeyOf(radius, 0); }
 
 bool CircleCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     float scale = std::max(std::hypot(toBody.a, toBody.c), std::hypot(toBody.b, toBody.d));
@@ -413,7 +403,7 @@ void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f) {
     f("size", &BoxCollider2D::size);
 }
 
-std::size_t BoxCollider2D::ShapeDigest() const { return Digest().Add(offset).Add(size).value(); }
+Collider2D::ShapeKey BoxCollider2D::CurrentShape() const { return KeyOf(size.x, size.y); }
 
 bool BoxCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
@@ -435,12 +425,7 @@ void PolygonCollider2D::Reflect(Fields<PolygonCollider2D>& f) {
     f("points", &PolygonCollider2D::points);
 }
 
-std::size_t PolygonCollider2D::ShapeDigest() const {
-    Digest d;
-    d.Add(offset).Add(float(points.size()));
-    for (Vec2 p : points) d.Add(p);
-    return d.value();
-}
+Collider2D::ShapeKey PolygonCollider2D::CurrentShape() const { return KeyOf(0, 0, points.version()); }
 
 bool PolygonCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     int n = int(points.size());
@@ -462,12 +447,7 @@ void EdgeCollider2D::Reflect(Fields<EdgeCollider2D>& f) {
     f("points", &EdgeCollider2D::points)("loop", &EdgeCollider2D::loop);
 }
 
-std::size_t EdgeCollider2D::ShapeDigest() const {
-    Digest d;
-    d.Add(offset).Add(float(points.size())).Add(loop ? 1.0f : 0.0f);
-    for (Vec2 p : points) d.Add(p);
-    return d.value();
-}
+Collider2D::ShapeKey EdgeCollider2D::CurrentShape() const { return KeyOf(loop ? 1.0f : 0.0f, 0, points.version()); }
 
 bool EdgeCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     int n = int(points.size());
