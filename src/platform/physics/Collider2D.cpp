@@ -183,6 +183,7 @@ void Collider2D::CreateFixtures() {
     appliedFriction_ = friction;
     appliedBounciness_ = bounciness;
     appliedLayer_ = o->layer();
+    StepListsChanged();
     if (host_) host_->ApplyMassData();
 }
 
@@ -190,6 +191,7 @@ void Collider2D::ForgetFixtures() {
     for (auto& f : fixtures_) f = nullptr;
     fixtureCount_ = 0;
     built_ = false;
+    StepListsChanged();
 }
 
 void Collider2D::DestroyFixtures() {
@@ -254,6 +256,16 @@ void Collider2D::ApplyMaterial() {
     if (massChanged && host_) host_->ApplyMassData();
 }
 
+bool Collider2D::TakesPartInSteps() const {
+    if (dying_) return false;
+    if (isActiveAndEnabled()) return true;
+    return fixtureCount_ > 0 && (!enabled() || fixtures_[0]->GetBody()->IsEnabled());
+}
+
+void Collider2D::StepListsChanged() {
+    if (world_) world_->MarkStepListsDirty();
+}
+
 void Collider2D::SyncBeforeStep() {
     if (dying_) return;
     if (!isActiveAndEnabled()) {
@@ -284,11 +296,13 @@ void Collider2D::Awake() {
 }
 
 void Collider2D::OnEnable() {
+    StepListsChanged();
     if (ownBody_ && !ownBody_->IsEnabled() && world_ && !world_->isStepping()) ownBody_->SetEnabled(true);
     if (!built_) CreateFixtures();
 }
 
 void Collider2D::OnDisable() {
+    StepListsChanged();
     if (!world_ || world_->isStepping()) return;
     if (!enabled()) {
         DestroyFixtures();
@@ -304,6 +318,7 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnEnabledChanged() {
+    StepListsChanged();
     if (!enabled()) DestroyFixtures();
 }
 

@@ -145,6 +145,10 @@ private:
     void Rehome();
     void OnObjectMoved();
     void SyncBeforeStep();
+    // Whether SyncBeforeStep has anything to look at: the collider takes part in the world, or
+    // holds fixtures it must give up.
+    bool TakesPartInSteps() const;
+    void StepListsChanged();
     void ApplyMaterial();
     void Release(bool fromDestructor);
     void DetachFromWorld();

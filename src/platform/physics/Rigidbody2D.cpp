@@ -165,6 +165,10 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
     }
 }
 
+bool Rigidbody2D::TakesPartInSteps() const {
+    return body_ && !dying_ && (body_->IsEnabled() || hasPendingMove_ || restoreVelocity_);
+}
+
 void Rigidbody2D::AfterStep() {
     if (!body_) return;
     if (restoreVelocity_) {
@@ -187,6 +191,7 @@ void Rigidbody2D::Awake() {
 void Rigidbody2D::OnEnable() {
     if (!EnsureBody() || world_->isStepping()) return;
     if (!body_->IsEnabled()) body_->SetEnabled(true);
+    world_->MarkStepListsDirty();
     // A child switched off while this object was inactive kept its fixtures on the disabled body.
     for (size_t i = 0; i < world_->colliders_.size(); ++i) {
         Collider2D* c = world_->colliders_[i];
@@ -196,6 +201,7 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
     if (body_ && !world_->isStepping() && body_->IsEnabled()) body_->SetEnabled(false);
+    if (world_) world_->MarkStepListsDirty();
 }
 
 void Rigidbody2D::OnDestroy() { Release(true); }
@@ -310,6 +316,8 @@ void Rigidbody2D::MovePosition(Vec2 p) {
     }
     hasPendingMove_ = true;
     pendingMove_ = p;
+    // A switched-off body is left out of the steps; the move brings it back for one.
+    if (!body_->IsEnabled()) world_->MarkStepListsDirty();
 }
 
 void Rigidbody2D::SetMass(float m) {

@@ -25,8 +25,8 @@ enum class ForceMode { Force = 0, Impulse = 1 };
 // object and of child objects without a body of their own. The mass is explicit; the
 // colliders give the shape of the inertia and the centre of mass.
 //
-// Designer fields changed at run time reach the body at the next physics step; the setters
-// below act at once.
+// Designer fields changed at run time reach the body at the next physics step it takes part in
+// (an inactive object's body sits steps out); the setters below act at once.
 class Rigidbody2D : public Component, public TransformListener {
 public:
     Rigidbody2D() = default;
@@ -92,6 +92,9 @@ private:
 
     void SyncBeforeStep(float dt);
     void AfterStep();
+    // Whether a step must sync or write the body back: its Box2D body is switched on, or a
+    // move is still to be made.
+    bool TakesPartInSteps() const;
     void ApplyType();
     void Release(bool rehomeColliders);
     void DetachFromWorld();

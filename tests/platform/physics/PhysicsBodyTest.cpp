@@ -120,6 +120,37 @@ TEST_F(Bodies, InactiveObjectsBodyIsDisabledAndTeleportsWhileAway) {
     EXPECT_NEAR(box->position().y, 0.5f, 0.03f) << "it fell from where it was put and landed";
 }
 
+TEST_F(Bodies, InactiveObjectsSitOutTheStepsAndCatchUpWhenBack) {
+    Ground();
+    Rigidbody2D* ball = Ball("Ball", {0, 3});
+    auto* circle = ball->GetComponent<CircleCollider2D>();
+    Rigidbody2D* weight = Make("Weight")->AddComponent<Rigidbody2D>();  // no shape: it falls through all
+    Run(0.2);
+    for (Rigidbody2D* rb : {ball, weight}) rb->gameObject()->SetActive(false);
+    world().Step(0.02f);
+    ball->MovePosition({4, 3});
+    world().Step(0.02f);
+    EXPECT_FLOAT_EQ(ball->position().x, 4) << "a move still arrives with the next step";
+
+    ball->gravityScale = 0;
+    circle->radius = 1;
+    ball->SetVelocity({0, 0});
+    Run(0.2);
+    ball->gameObject()->SetActive(true);
+    world().Step(0.02f);
+    EXPECT_FLOAT_EQ(ball->body()->GetGravityScale(), 0);
+    EXPECT_FLOAT_EQ(circle->fixture()->GetShape()->m_radius, 1);
+    ball->gravityScale = 1;
+    Run(2);
+    EXPECT_NEAR(ball->position().y, 1, 0.03f) << "it landed on its new radius";
+
+    weight->gameObject()->SetActive(true);
+    float y = weight->position().y;
+    Run(0.5);
+    EXPECT_LT(weight->position().y, y - 0.5f);
+    EXPECT_FLOAT_EQ(weight->transform().position().y, weight->position().y) << "its object follows it again";
+}
+
 TEST_F(Bodies, DeactivatedGroundLetsEverythingFall) {
     GameObject* ground = Ground();
     Rigidbody2D* box = Box("Box", {0, 0.5f});
