@@ -92,7 +92,8 @@ Collider2D::Collider2D() { hook_.owner = this; }
 
 Collider2D::~Collider2D() { Release(true); }
 
-void Collider2D::TransformHook::OnTransformChanged() { OnPhysicsObjectMoved(owner->gameObject()); }
+// The hook listens only while the object has no body of its own (the body takes it over).
+void Collider2D::TransformHook::OnTransformChanged() { ObjectMoved(owner->gameObject()); }
 
 PhysicsWorld* Collider2D::WorldForObject() const {
     GameObject* o = gameObject();
@@ -106,10 +107,11 @@ Rigidbody2D* Collider2D::FindHost() const {
     return nullptr;
 }
 
-Affine2 Collider2D::ToBodyFrame(const Rigidbody2D* host) const {
-    const Transform& bodyT = host ? host->transform() : transform();
-    Affine2 bodyPose = Affine2::TRS(bodyT.position().xy(), bodyT.rotation(), {1, 1});
-    return bodyPose.Inverse() * transform().LocalToWorld();
+Affine2 Collider2D::ToBodyFrame(const Rigidbody2D* host, const Affine2& toWorld) const {
+    // A collider's own static body sits at its object's position, which `toWorld` holds.
+    Vec2 at = host ? host->transform().position().xy() : Vec2{toWorld.tx, toWorld.ty};
+    float rotation = host ? host->transform().rotation() : transform().rotation();
+    return Affine2::TRS(at, rotation, {1, 1}).Inverse() * toWorld;
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -171,7 +173,7 @@ void Collider2D::CreateFixtures() {
     sink.def.isSensor = isTrigger;
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(this);
 
-    Affine2 toBody = ToBodyFrame(host);
+    Affine2 toBody = ToBodyFrame(host, transform().LocalToWorld());
     std::string error;
     if (!MakeShapes(toBody, sink, error))
         Log::Error(type().name + " on '" + o->Path() + "' makes no collision shape: " + error);
@@ -208,10 +210,16 @@ void Collider2D::Rehome() {
     if (isActiveAndEnabled()) CreateFixtures();
 }
 
+void Collider2D::ObjectMoved(GameObject* o) {
+    for (size_t i = 0; i < o->components().size(); ++i)
+        if (auto* c = dynamic_cast<Collider2D*>(o->components()[i].get())) c->OnObjectMoved();
+}
+
 void Collider2D::OnObjectMoved() {
     if (!registered_ || dying_ || !world_ || world_->isStepping()) return;
+    const Affine2 toWorld = transform().LocalToWorld();
     if (ownBody_) {
-        b2Vec2 p = ToB2(transform().position().xy());
+        b2Vec2 p(toWorld.tx, toWorld.ty);
         float a = transform().rotation() * kDeg2Rad;
         if (ownBody_->GetPosition() != p || ownBody_->GetAngle() != a) ownBody_->SetTransform(p, a);
     }
@@ -221,7 +229,7 @@ void Collider2D::OnObjectMoved() {
         return;
     }
     // Scale, or the pose relative to the body, changed: the shape is made again.
-    if (!NearAffine(ToBodyFrame(host_), builtToBody_)) {
+    if (!NearAffine(ToBodyFrame(host_, toWorld), builtToBody_)) {
         DestroyFixtures();
         CreateFixtures();
     }

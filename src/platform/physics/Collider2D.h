@@ -130,7 +130,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
-    friend void OnPhysicsObjectMoved(GameObject* object);
 
     struct TransformHook final : TransformListener {
         Collider2D* owner = nullptr;
@@ -138,12 +137,15 @@ private:
     };
 
     Rigidbody2D* FindHost() const;
-    Affine2 ToBodyFrame(const Rigidbody2D* host) const;
+    // From the collider's object space (`toWorld` is its LocalToWorld) into the host's frame.
+    Affine2 ToBodyFrame(const Rigidbody2D* host, const Affine2& toWorld) const;
     void CreateFixtures();
     void DestroyFixtures();
     void ForgetFixtures();
     void Rehome();
     void OnObjectMoved();
+    // Hands a transform change on to every collider of the object.
+    static void ObjectMoved(GameObject* object);
     void SyncBeforeStep();
     // Whether SyncBeforeStep has anything to look at: the collider takes part in the world, or
     // holds fixtures it must give up.

@@ -247,24 +247,23 @@ void Rigidbody2D::DetachFromWorld() {
     world_ = nullptr;
 }
 
-void Rigidbody2D::OnTransformChanged() { OnPhysicsObjectMoved(gameObject()); }
-
-void OnPhysicsObjectMoved(GameObject* o) {
-    if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_ && !rb->world_->isStepping()) {
-        b2Vec2 p = ToB2(o->transform().position().xy());
-        float a = o->transform().rotation() * kDeg2Rad;
-        if (rb->body_->GetPosition() != p || rb->body_->GetAngle() != a) {
-            rb->body_->SetTransform(p, a);
-            if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
+// The object's transform was set: the body follows at once, and so do the colliders on it.
+void Rigidbody2D::OnTransformChanged() {
+    if (body_ && !world_->isStepping()) {
+        const Transform& t = transform();
+        b2Vec2 p = ToB2(t.position().xy());
+        float a = t.rotation() * kDeg2Rad;
+        if (body_->GetPosition() != p || body_->GetAngle() != a) {
+            body_->SetTransform(p, a);
+            if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
         }
-        int d = rb->HierarchyDepth();
-        if (d != rb->depth_) {
-            rb->depth_ = d;
-            rb->world_->MarkOrderDirty();
+        int d = HierarchyDepth();
+        if (d != depth_) {
+            depth_ = d;
+            world_->MarkOrderDirty();
         }
     }
-    for (size_t i = 0; i < o->components().size(); ++i)
-        if (auto* c = dynamic_cast<Collider2D*>(o->components()[i].get())) c->OnObjectMoved();
+    Collider2D::ObjectMoved(gameObject());
 }
 
 Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : Vec2{}; }

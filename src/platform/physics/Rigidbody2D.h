@@ -14,9 +14,6 @@ class PhysicsWorld;
 class Collider2D;
 class Rigidbody2D;
 
-// Hands a transform change on to the body and the colliders of an object.
-void OnPhysicsObjectMoved(GameObject* object);
-
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode { Force = 0, Impulse = 1 };
 
@@ -88,7 +85,6 @@ private:
     friend class PhysicsWorld;
     friend class Collider2D;
     friend class WheelJoint2D;
-    friend void OnPhysicsObjectMoved(GameObject* object);
 
     void SyncBeforeStep(float dt);
     void AfterStep();
