@@ -393,6 +393,8 @@ TEST_F(Bodies, RotationAndAngularVelocityAreInDegrees) {
     Rigidbody2D* wheel = Ball("Wheel", {0, 0});
     wheel->gravityScale = 0;
     wheel->angularDrag = 0;
+    auto* valve = Make("Valve", &wheel->transform());
+    valve->transform().SetLocalPosition({1, 0, 0});
     wheel->transform().SetRotation(30);
     EXPECT_NEAR(wheel->rotation(), 30, 1e-4f);
     EXPECT_NEAR(wheel->body()->GetAngle(), 30 * kDeg2Rad, 1e-6f);
@@ -406,6 +408,10 @@ TEST_F(Bodies, RotationAndAngularVelocityAreInDegrees) {
     float expected = startRotation + 90.0f * 0.02f * float(steps->n);
     EXPECT_NEAR(wheel->rotation(), expected, 0.05f);
     EXPECT_NEAR(wheel->transform().rotation(), expected, 0.05f);
+    // A child turns round with the written-back rotation.
+    Vec2 spoke = valve->transform().position().xy() - wheel->transform().position().xy();
+    EXPECT_NEAR(spoke.x, std::cos(wheel->rotation() * kDeg2Rad), 1e-4f);
+    EXPECT_NEAR(spoke.y, std::sin(wheel->rotation() * kDeg2Rad), 1e-4f);
 }
 
 TEST_F(Bodies, InvalidShapesAreRefusedWithTheObjectNamed) {
