@@ -144,9 +144,9 @@ void PhysicsOverhead(benchmark::State& state) {
         }
         {
             Section s;
-            s.PlayUntilStep(start);
-            if (s.carPosition() != at) {
-                state.SkipWithError("the two loads of the section did not reach the same state");
+            if (s.loaded()) s.PlayUntilStep(start);
+            if (!s.loaded() || s.carPosition() != at) {
+                state.SkipWithError("the second load of the section did not reach the same point of the run");
                 return;
             }
             b2World& w = s.world();
@@ -162,8 +162,9 @@ void PhysicsOverhead(benchmark::State& state) {
     state.counters["gameUsPerStep"] = perStep(game);
     state.counters["rawUsPerStep"] = perStep(raw);
     state.counters["ratio"] = raw > 0 ? game / raw : 0;
-    // Against Box2D's own timing of the steps inside the game: the same steps to the letter,
-    // though it misses what the game's moves cost Box2D (and times in whole microseconds).
+    // Against Box2D's own timing (in whole microseconds) of the very steps the game took. What
+    // the game's moves make Box2D do in its step (a static wall moved every frame has its new
+    // pairs looked for) counts as Box2D's here, and as the game's in the ratio above.
     state.counters["inGameBox2dUsPerStep"] = perStep(inGameBox2d);
     state.counters["ratioToInGameBox2d"] = inGameBox2d > 0 ? game / inGameBox2d : 0;
 }
