@@ -91,7 +91,11 @@ struct Bounds {
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine2 TRS(Vec2 t, float degrees, Vec2 s) {
-        float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float r = degrees * kDeg2Rad;
+        return TRSFromSinCos(t, std::sin(r), std::cos(r), s);
+    }
+    // As TRS, for a rotation whose sine and cosine are at hand.
+    static constexpr Affine2 TRSFromSinCos(Vec2 t, float sn, float cs, Vec2 s) {
         return {cs * s.x, -sn * s.y, sn * s.x, cs * s.y, t.x, t.y};
     }
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }

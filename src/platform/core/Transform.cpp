@@ -1,6 +1,9 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 
@@ -80,15 +83,28 @@ void Transform::SetLocalScale(Vec3 s) {
     Changed();
 }
 
+Affine2 Transform::LocalMatrix() const {
+    // Bit for bit the angle the sine and cosine were worked out for (-0 and NaN included).
+    if (std::bit_cast<std::uint32_t>(trigDegrees_) != std::bit_cast<std::uint32_t>(localEuler_.z)) {
+        float r = localEuler_.z * kDeg2Rad;
+        sin_ = std::sin(r);
+        cos_ = std::cos(r);
+        trigDegrees_ = localEuler_.z;
+    }
+    return Affine2::TRSFromSinCos(localPosition_.xy(), sin_, cos_, {localScale_.x, localScale_.y});
+}
+
 Affine2 Transform::LocalToWorld() const {
-    Affine2 local = Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    Affine2 local = LocalMatrix();
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
+
+float Transform::WorldZ() const { return parent_ ? parent_->WorldZ() + localPosition_.z : localPosition_.z; }
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     Vec2 p = parent_->LocalToWorld().Apply(localPosition_.xy());
-    return {p.x, p.y, parent_->position().z + localPosition_.z};
+    return {p.x, p.y, parent_->WorldZ() + localPosition_.z};
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -63,6 +63,8 @@ private:
     friend class Instantiator;
     void Changed();
     void Detach();
+    Affine2 LocalMatrix() const;
+    float WorldZ() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -70,6 +72,9 @@ private:
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    // Sine and cosine of the local rotation, kept for the angle they were worked out for: world
+    // matrices are asked for many times a frame and most rotations stay put.
+    mutable float trigDegrees_ = 0, sin_ = 0, cos_ = 1;
 };
 
 }  // namespace hw

@@ -21,23 +21,6 @@ HW_REGISTER_COMPONENT(EdgeCollider2D);
 
 namespace {
 
-// Field digests: bit patterns of the floats folded together, a word at a time (FNV-style),
-// cheap enough to run over a long terrain edge every step.
-class Digest {
-public:
-    Digest& Add(float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h_ = (h_ ^ bits) * 1099511628211ull;
-        return *this;
-    }
-    Digest& Add(Vec2 v) { return Add(v.x).Add(v.y); }
-    std::size_t value() const { return std::size_t(h_); }
-
-private:
-    std::uint64_t h_ = 1469598103934665603ull;
-};
-
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b)); }
 
 bool NearAffine(const Affine2& x, const Affine2& y) {
@@ -98,13 +81,21 @@ bool CheckConvex(const b2Vec2* p, int n, std::string& error) {
 
 }  // namespace
 
+bool FieldTraits<PointList>::Read(PointList& out, const nlohmann::json& j, ReadContext& ctx) {
+    return FieldTraits<std::vector<Vec2>>::Read(out.Edit(), j, ctx);
+}
+
 // ---- Collider2D ----
+
+// Bit for bit, as a NaN field must not count as changed at every step.
+bool Collider2D::ShapeKey::operator==(const ShapeKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 
 Collider2D::Collider2D() { hook_.owner = this; }
 
 Collider2D::~Collider2D() { Release(true); }
 
-void Collider2D::TransformHook::OnTransformChanged() { OnPhysicsObjectMoved(owner->gameObject()); }
+// The hook listens only while the object has no body of its own (the body takes it over).
+void Collider2D::TransformHook::OnTransformChanged() { ObjectMoved(owner->gameObject()); }
 
 PhysicsWorld* Collider2D::WorldForObject() const {
     GameObject* o = gameObject();
@@ -118,10 +109,11 @@ Rigidbody2D* Collider2D::FindHost() const {
     return nullptr;
 }
 
-Affine2 Collider2D::ToBodyFrame(const Rigidbody2D* host) const {
-    const Transform& bodyT = host ? host->transform() : transform();
-    Affine2 bodyPose = Affine2::TRS(bodyT.position().xy(), bodyT.rotation(), {1, 1});
-    return bodyPose.Inverse() * transform().LocalToWorld();
+Affine2 Collider2D::ToBodyFrame(const Rigidbody2D* host, const Affine2& toWorld) const {
+    // A collider's own static body sits at its object's position, which `toWorld` holds.
+    Vec2 at = host ? host->transform().position().xy() : Vec2{toWorld.tx, toWorld.ty};
+    float rotation = host ? host->transform().rotation() : transform().rotation();
+    return Affine2::TRS(at, rotation, {1, 1}).Inverse() * toWorld;
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -183,18 +175,19 @@ void Collider2D::CreateFixtures() {
     sink.def.isSensor = isTrigger;
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(this);
 
-    Affine2 toBody = ToBodyFrame(host);
+    Affine2 toBody = ToBodyFrame(host, transform().LocalToWorld());
     std::string error;
     if (!MakeShapes(toBody, sink, error))
         Log::Error(type().name + " on '" + o->Path() + "' makes no collision shape: " + error);
     built_ = true;
     builtToBody_ = toBody;
-    builtDigest_ = ShapeDigest();
+    builtShape_ = CurrentShape();
     appliedTrigger_ = isTrigger;
     appliedDensity_ = density;
     appliedFriction_ = friction;
     appliedBounciness_ = bounciness;
     appliedLayer_ = o->layer();
+    StepListsChanged();
     if (host_) host_->ApplyMassData();
 }
 
@@ -202,6 +195,7 @@ void Collider2D::ForgetFixtures() {
     for (auto& f : fixtures_) f = nullptr;
     fixtureCount_ = 0;
     built_ = false;
+    StepListsChanged();
 }
 
 void Collider2D::DestroyFixtures() {
@@ -218,10 +212,16 @@ void Collider2D::Rehome() {
     if (isActiveAndEnabled()) CreateFixtures();
 }
 
+void Collider2D::ObjectMoved(GameObject* o) {
+    for (size_t i = 0; i < o->components().size(); ++i)
+        if (auto* c = dynamic_cast<Collider2D*>(o->components()[i].get())) c->OnObjectMoved();
+}
+
 void Collider2D::OnObjectMoved() {
     if (!registered_ || dying_ || !world_ || world_->isStepping()) return;
+    const Affine2 toWorld = transform().LocalToWorld();
     if (ownBody_) {
-        b2Vec2 p = ToB2(transform().position().xy());
+        b2Vec2 p(toWorld.tx, toWorld.ty);
         float a = transform().rotation() * kDeg2Rad;
         if (ownBody_->GetPosition() != p || ownBody_->GetAngle() != a) ownBody_->SetTransform(p, a);
     }
@@ -231,7 +231,7 @@ void Collider2D::OnObjectMoved() {
         return;
     }
     // Scale, or the pose relative to the body, changed: the shape is made again.
-    if (!NearAffine(ToBodyFrame(host_), builtToBody_)) {
+    if (!NearAffine(ToBodyFrame(host_, toWorld), builtToBody_)) {
         DestroyFixtures();
         CreateFixtures();
     }
@@ -266,6 +266,16 @@ void Collider2D::ApplyMaterial() {
     if (massChanged && host_) host_->ApplyMassData();
 }
 
+bool Collider2D::TakesPartInSteps() const {
+    if (dying_) return false;
+    if (isActiveAndEnabled()) return true;
+    return fixtureCount_ > 0 && (!enabled() || fixtures_[0]->GetBody()->IsEnabled());
+}
+
+void Collider2D::StepListsChanged() {
+    if (world_) world_->MarkStepListsDirty();
+}
+
 void Collider2D::SyncBeforeStep() {
     if (dying_) return;
     if (!isActiveAndEnabled()) {
@@ -277,7 +287,7 @@ void Collider2D::SyncBeforeStep() {
         CreateFixtures();
         return;
     }
-    if (ShapeDigest() != builtDigest_) {
+    if (!(CurrentShape() == builtShape_)) {
         DestroyFixtures();
         CreateFixtures();
         return;
@@ -296,11 +306,13 @@ void Collider2D::Awake() {
 }
 
 void Collider2D::OnEnable() {
+    StepListsChanged();
     if (ownBody_ && !ownBody_->IsEnabled() && world_ && !world_->isStepping()) ownBody_->SetEnabled(true);
     if (!built_) CreateFixtures();
 }
 
 void Collider2D::OnDisable() {
+    StepListsChanged();
     if (!world_ || world_->isStepping()) return;
     if (!enabled()) {
         DestroyFixtures();
@@ -316,6 +328,7 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnEnabledChanged() {
+    StepListsChanged();
     if (!enabled()) DestroyFixtures();
 }
 
@@ -393,7 +406,7 @@ void CircleCollider2D::Reflect(Fields<CircleCollider2D>& f) {
     f("radius", &CircleCollider2D::radius);
 }
 
-std::size_t CircleCollider2D::ShapeDigest() const { return Digest().Add(offset).Add(radius).value(); }
+Collider2D::ShapeKey CircleCollider2D::CurrentShape() const { return KeyOf(radius, 0); }
 
 bool CircleCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     float scale = std::max(std::hypot(toBody.a, toBody.c), std::hypot(toBody.b, toBody.d));
@@ -415,7 +428,7 @@ void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f) {
     f("size", &BoxCollider2D::size);
 }
 
-std::size_t BoxCollider2D::ShapeDigest() const { return Digest().Add(offset).Add(size).value(); }
+Collider2D::ShapeKey BoxCollider2D::CurrentShape() const { return KeyOf(size.x, size.y); }
 
 bool BoxCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
@@ -437,12 +450,7 @@ void PolygonCollider2D::Reflect(Fields<PolygonCollider2D>& f) {
     f("points", &PolygonCollider2D::points);
 }
 
-std::size_t PolygonCollider2D::ShapeDigest() const {
-    Digest d;
-    d.Add(offset).Add(float(points.size()));
-    for (Vec2 p : points) d.Add(p);
-    return d.value();
-}
+Collider2D::ShapeKey PolygonCollider2D::CurrentShape() const { return KeyOf(0, 0, points.version()); }
 
 bool PolygonCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     int n = int(points.size());
@@ -464,12 +472,7 @@ void EdgeCollider2D::Reflect(Fields<EdgeCollider2D>& f) {
     f("points", &EdgeCollider2D::points)("loop", &EdgeCollider2D::loop);
 }
 
-std::size_t EdgeCollider2D::ShapeDigest() const {
-    Digest d;
-    d.Add(offset).Add(float(points.size())).Add(loop ? 1.0f : 0.0f);
-    for (Vec2 p : points) d.Add(p);
-    return d.value();
-}
+Collider2D::ShapeKey EdgeCollider2D::CurrentShape() const { return KeyOf(loop ? 1.0f : 0.0f, 0, points.version()); }
 
 bool EdgeCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     int n = int(points.size());

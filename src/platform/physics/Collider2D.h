@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,6 +19,47 @@ namespace hw {
 
 class PhysicsWorld;
 class Rigidbody2D;
+
+// The points of a polygon or edge shape. Writes go through assignment or Edit(), which count
+// a version, so a collider learns of a change without comparing a long terrain every step.
+// Hold Edit()'s reference only for one change: later writes through it go unnoticed.
+class PointList {
+public:
+    PointList() = default;
+    PointList(std::initializer_list<Vec2> points) : points_(points) {}
+    PointList(std::vector<Vec2> points) : points_(std::move(points)) {}
+    PointList(const PointList&) = default;
+    PointList& operator=(const PointList& other) { return *this = other.points_; }
+    PointList& operator=(std::vector<Vec2> points) {
+        points_ = std::move(points);
+        ++version_;
+        return *this;
+    }
+    PointList& operator=(std::initializer_list<Vec2> points) { return *this = std::vector<Vec2>(points); }
+
+    std::vector<Vec2>& Edit() {
+        ++version_;
+        return points_;
+    }
+    const std::vector<Vec2>& get() const { return points_; }
+    std::size_t size() const { return points_.size(); }
+    bool empty() const { return points_.empty(); }
+    const Vec2& operator[](std::size_t i) const { return points_[i]; }
+    std::vector<Vec2>::const_iterator begin() const { return points_.begin(); }
+    std::vector<Vec2>::const_iterator end() const { return points_.end(); }
+    // Grows with every write; never goes back, so an old value cannot match again.
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::vector<Vec2> points_;
+    std::uint64_t version_ = 0;
+};
+
+template <>
+struct FieldTraits<PointList> {
+    static bool Read(PointList& out, const nlohmann::json& j, ReadContext& ctx);
+    static void Copy(PointList& dst, const PointList& src, const CopyContext&) { dst = src; }
+};
 
 // A collision shape of a scene object. It becomes fixtures of the nearest Rigidbody2D on its
 // object or above it, placed by the object's position, rotation and scale relative to that
@@ -70,14 +114,22 @@ protected:
     // Makes the shapes; `toBody` maps the collider object's local space (offset applied by the
     // caller's points) into the body's frame. False with a reason when the fields cannot make one.
     virtual bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const = 0;
-    // A digest of the shape fields, to notice run-time changes.
-    virtual std::size_t ShapeDigest() const = 0;
+    // The shape fields as they are now, to notice run-time changes before a step: the numbers
+    // bit for bit and the point list by its version.
+    struct ShapeKey {
+        float values[4] = {};
+        std::uint64_t pointsVersion = 0;
+        bool operator==(const ShapeKey& o) const;
+    };
+    virtual ShapeKey CurrentShape() const = 0;
+    ShapeKey KeyOf(float a, float b, std::uint64_t pointsVersion = 0) const {
+        return {{offset.x, offset.y, a, b}, pointsVersion};
+    }
     void OnEnabledChanged() override;
 
 private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
-    friend void OnPhysicsObjectMoved(GameObject* object);
 
     struct TransformHook final : TransformListener {
         Collider2D* owner = nullptr;
@@ -85,13 +137,20 @@ private:
     };
 
     Rigidbody2D* FindHost() const;
-    Affine2 ToBodyFrame(const Rigidbody2D* host) const;
+    // From the collider's object space (`toWorld` is its LocalToWorld) into the host's frame.
+    Affine2 ToBodyFrame(const Rigidbody2D* host, const Affine2& toWorld) const;
     void CreateFixtures();
     void DestroyFixtures();
     void ForgetFixtures();
     void Rehome();
     void OnObjectMoved();
+    // Hands a transform change on to every collider of the object.
+    static void ObjectMoved(GameObject* object);
     void SyncBeforeStep();
+    // Whether SyncBeforeStep has anything to look at: the collider takes part in the world, or
+    // holds fixtures it must give up.
+    bool TakesPartInSteps() const;
+    void StepListsChanged();
     void ApplyMaterial();
     void Release(bool fromDestructor);
     void DetachFromWorld();
@@ -109,7 +168,7 @@ private:
 
     // What the fixtures were built from.
     Affine2 builtToBody_;
-    std::size_t builtDigest_ = 0;
+    ShapeKey builtShape_;
     bool appliedTrigger_ = false;
     float appliedDensity_ = 0, appliedFriction_ = 0, appliedBounciness_ = 0;
     int appliedLayer_ = 0;
@@ -122,7 +181,7 @@ public:
 
 protected:
     bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
-    std::size_t ShapeDigest() const override;
+    ShapeKey CurrentShape() const override;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -132,30 +191,30 @@ public:
 
 protected:
     bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
-    std::size_t ShapeDigest() const override;
+    ShapeKey CurrentShape() const override;
 };
 
 // A convex polygon of 3 to 8 points, in either winding. Starts as a unit square.
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    PointList points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static void Reflect(Fields<PolygonCollider2D>& f);
 
 protected:
     bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
-    std::size_t ShapeDigest() const override;
+    ShapeKey CurrentShape() const override;
 };
 
 // A polyline (terrain), solid from both sides; `loop` closes it. Starts as a unit segment.
 class EdgeCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    PointList points{{-0.5f, 0}, {0.5f, 0}};
     bool loop = false;
     static void Reflect(Fields<EdgeCollider2D>& f);
 
 protected:
     bool MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const override;
-    std::size_t ShapeDigest() const override;
+    ShapeKey CurrentShape() const override;
 };
 
 }  // namespace hw

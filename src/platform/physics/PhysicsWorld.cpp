@@ -111,6 +111,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     events_.reserve(256);
     bodies_.reserve(64);
     colliders_.reserve(128);
+    stepBodies_.reserve(64);
+    stepColliders_.reserve(128);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -135,6 +137,7 @@ void PhysicsWorld::ForgetFixture(Collider2D* c, b2Fixture* fixture) {
         if (c->fixtures_[i] != fixture) c->fixtures_[keep++] = c->fixtures_[i];
     for (int i = keep; i < 2; ++i) c->fixtures_[i] = nullptr;
     c->fixtureCount_ = keep;
+    c->StepListsChanged();
 }
 
 bool PhysicsWorld::isStepping() const { return world_->IsLocked(); }
@@ -144,20 +147,32 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
     rb->serial_ = nextSerial_++;
     bodies_.push_back(rb);
     orderDirty_ = true;
+    stepListsDirty_ = true;
 }
 
+namespace {
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
 void PhysicsWorld::Unregister(Rigidbody2D* rb) {
-    auto it = std::find(bodies_.begin(), bodies_.end(), rb);
-    if (it != bodies_.end()) bodies_.erase(it);
+    Erase(bodies_, rb);
+    Erase(stepBodies_, rb);
+    stepListsDirty_ = true;
 }
 
 void PhysicsWorld::Register(Collider2D* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    stepListsDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it != colliders_.end()) colliders_.erase(it);
+    Erase(colliders_, c);
+    Erase(stepColliders_, c);
+    stepListsDirty_ = true;
     // Queued contacts of a collider that is gone are dropped.
     for (ContactEvent& e : events_)
         if (e.a == c || e.b == c) e.a = e.b = nullptr;
@@ -167,10 +182,7 @@ void PhysicsWorld::Register(WheelJoint2D* j) {
     if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
 }
 
-void PhysicsWorld::Unregister(WheelJoint2D* j) {
-    auto it = std::find(joints_.begin(), joints_.end(), j);
-    if (it != joints_.end()) joints_.erase(it);
-}
+void PhysicsWorld::Unregister(WheelJoint2D* j) { Erase(joints_, j); }
 
 b2Body* PhysicsWorld::groundBody() {
     if (!ground_ && !isStepping()) {
@@ -205,20 +217,36 @@ void PhysicsWorld::SortBodies() {
         return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->serial_ < b->serial_;
     });
     orderDirty_ = false;
+    stepListsDirty_ = true;
+}
+
+void PhysicsWorld::UpdateStepLists() {
+    if (orderDirty_) SortBodies();
+    if (!stepListsDirty_) return;
+    // In the sorted order, so the write-back still goes parents before children.
+    stepBodies_.clear();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->TakesPartInSteps()) stepBodies_.push_back(rb);
+    stepColliders_.clear();
+    for (Collider2D* c : colliders_)
+        if (c->TakesPartInSteps()) stepColliders_.push_back(c);
+    stepListsDirty_ = false;
 }
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || isStepping()) return;
     // Field changes and pending moves reach Box2D; collider and joint changes may alter masses,
-    // so bodies go first and joints last. Indexed loops: a sync may register new parts.
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncBeforeStep(dt);
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->SyncBeforeStep();
+    // so bodies go first and joints last. Indexed loops: a sync may register new parts, which
+    // join the lists after the step.
+    UpdateStepLists();
+    for (size_t i = 0; i < stepBodies_.size(); ++i) stepBodies_[i]->SyncBeforeStep(dt);
+    for (size_t i = 0; i < stepColliders_.size(); ++i) stepColliders_[i]->SyncBeforeStep();
     for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->SyncBeforeStep();
 
     world_->Step(dt, 8, 3);
 
-    if (orderDirty_) SortBodies();
-    for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+    UpdateStepLists();
+    for (size_t i = 0; i < stepBodies_.size(); ++i) stepBodies_[i]->AfterStep();
 }
 
 void PhysicsWorld::DeliverSide(const ContactEvent& e, bool toA) {

@@ -68,6 +68,9 @@ public:
     void Unregister(WheelJoint2D* j);
     // A body changed its place in the hierarchy: the write-back order is sorted again.
     void MarkOrderDirty() { orderDirty_ = true; }
+    // A body or collider was switched on or off, or gained or lost its Box2D parts: the lists
+    // of what a step looks at are made again before the next one.
+    void MarkStepListsDirty() { stepListsDirty_ = true; }
     // A static body at the origin for joints with nothing on their other end.
     b2Body* groundBody();
     // The layer matrix changed: every existing contact is filtered again.
@@ -95,6 +98,7 @@ private:
     static void ForgetJoint(WheelJoint2D* j);
     static void ForgetFixture(Collider2D* c, b2Fixture* fixture);
     void SortBodies();
+    void UpdateStepLists();
     void DeliverSide(const ContactEvent& e, bool toA);
 
     Scene& scene_;
@@ -105,6 +109,11 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<WheelJoint2D*> joints_;
     std::vector<ContactEvent> events_;
+    // The bodies and colliders a step must sync or write back: pools keep most objects of a
+    // section inactive, and going over all of them each step costs more than the rest.
+    std::vector<Rigidbody2D*> stepBodies_;
+    std::vector<Collider2D*> stepColliders_;
+    bool stepListsDirty_ = false;
     bool orderDirty_ = false;
     std::uint64_t nextSerial_ = 0;
 };

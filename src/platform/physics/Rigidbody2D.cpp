@@ -167,6 +167,10 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
     }
 }
 
+bool Rigidbody2D::TakesPartInSteps() const {
+    return body_ && !dying_ && (body_->IsEnabled() || hasPendingMove_ || restoreVelocity_);
+}
+
 void Rigidbody2D::AfterStep() {
     if (!body_) return;
     if (restoreVelocity_) {
@@ -189,6 +193,7 @@ void Rigidbody2D::Awake() {
 void Rigidbody2D::OnEnable() {
     if (!EnsureBody() || world_->isStepping()) return;
     if (!body_->IsEnabled()) body_->SetEnabled(true);
+    world_->MarkStepListsDirty();
     // A child switched off while this object was inactive kept its fixtures on the disabled body.
     for (size_t i = 0; i < world_->colliders_.size(); ++i) {
         Collider2D* c = world_->colliders_[i];
@@ -198,6 +203,7 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
     if (body_ && !world_->isStepping() && body_->IsEnabled()) body_->SetEnabled(false);
+    if (world_) world_->MarkStepListsDirty();
 }
 
 void Rigidbody2D::OnDestroy() { Release(true); }
@@ -243,24 +249,23 @@ void Rigidbody2D::DetachFromWorld() {
     world_ = nullptr;
 }
 
-void Rigidbody2D::OnTransformChanged() { OnPhysicsObjectMoved(gameObject()); }
-
-void OnPhysicsObjectMoved(GameObject* o) {
-    if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_ && !rb->world_->isStepping()) {
-        b2Vec2 p = ToB2(o->transform().position().xy());
-        float a = o->transform().rotation() * kDeg2Rad;
-        if (rb->body_->GetPosition() != p || rb->body_->GetAngle() != a) {
-            rb->body_->SetTransform(p, a);
-            if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
+// The object's transform was set: the body follows at once, and so do the colliders on it.
+void Rigidbody2D::OnTransformChanged() {
+    if (body_ && !world_->isStepping()) {
+        const Transform& t = transform();
+        b2Vec2 p = ToB2(t.position().xy());
+        float a = t.rotation() * kDeg2Rad;
+        if (body_->GetPosition() != p || body_->GetAngle() != a) {
+            body_->SetTransform(p, a);
+            if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
         }
-        int d = rb->HierarchyDepth();
-        if (d != rb->depth_) {
-            rb->depth_ = d;
-            rb->world_->MarkOrderDirty();
+        int d = HierarchyDepth();
+        if (d != depth_) {
+            depth_ = d;
+            world_->MarkOrderDirty();
         }
     }
-    for (size_t i = 0; i < o->components().size(); ++i)
-        if (auto* c = dynamic_cast<Collider2D*>(o->components()[i].get())) c->OnObjectMoved();
+    Collider2D::ObjectMoved(gameObject());
 }
 
 Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : Vec2{}; }
@@ -312,6 +317,8 @@ void Rigidbody2D::MovePosition(Vec2 p) {
     }
     hasPendingMove_ = true;
     pendingMove_ = p;
+    // A switched-off body is left out of the steps; the move brings it back for one.
+    if (!body_->IsEnabled()) world_->MarkStepListsDirty();
 }
 
 void Rigidbody2D::SetMass(float m) {

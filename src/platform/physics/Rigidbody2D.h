@@ -14,9 +14,6 @@ class PhysicsWorld;
 class Collider2D;
 class Rigidbody2D;
 
-// Hands a transform change on to the body and the colliders of an object.
-void OnPhysicsObjectMoved(GameObject* object);
-
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode { Force = 0, Impulse = 1 };
 
@@ -25,8 +22,8 @@ enum class ForceMode { Force = 0, Impulse = 1 };
 // object and of child objects without a body of their own. The mass is explicit; the
 // colliders give the shape of the inertia and the centre of mass.
 //
-// Designer fields changed at run time reach the body at the next physics step; the setters
-// below act at once.
+// Designer fields changed at run time reach the body at the next physics step it takes part in
+// (an inactive object's body sits steps out); the setters below act at once.
 class Rigidbody2D : public Component, public TransformListener {
 public:
     Rigidbody2D() = default;
@@ -88,10 +85,12 @@ private:
     friend class PhysicsWorld;
     friend class Collider2D;
     friend class WheelJoint2D;
-    friend void OnPhysicsObjectMoved(GameObject* object);
 
     void SyncBeforeStep(float dt);
     void AfterStep();
+    // Whether a step must sync or write the body back: its Box2D body is switched on, or a
+    // move is still to be made.
+    bool TakesPartInSteps() const;
     void ApplyType();
     void Release(bool rehomeColliders);
     void DetachFromWorld();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 
@@ -117,6 +118,37 @@ TEST_F(Bodies, InactiveObjectsBodyIsDisabledAndTeleportsWhileAway) {
     EXPECT_TRUE(box->body()->IsEnabled());
     Run(2);
     EXPECT_NEAR(box->position().y, 0.5f, 0.03f) << "it fell from where it was put and landed";
+}
+
+TEST_F(Bodies, InactiveObjectsSitOutTheStepsAndCatchUpWhenBack) {
+    Ground();
+    Rigidbody2D* ball = Ball("Ball", {0, 3});
+    auto* circle = ball->GetComponent<CircleCollider2D>();
+    Rigidbody2D* weight = Make("Weight")->AddComponent<Rigidbody2D>();  // no shape: it falls through all
+    Run(0.2);
+    for (Rigidbody2D* rb : {ball, weight}) rb->gameObject()->SetActive(false);
+    world().Step(0.02f);
+    ball->MovePosition({4, 3});
+    world().Step(0.02f);
+    EXPECT_FLOAT_EQ(ball->position().x, 4) << "a move still arrives with the next step";
+
+    ball->gravityScale = 0;
+    circle->radius = 1;
+    ball->SetVelocity({0, 0});
+    Run(0.2);
+    ball->gameObject()->SetActive(true);
+    world().Step(0.02f);
+    EXPECT_FLOAT_EQ(ball->body()->GetGravityScale(), 0);
+    EXPECT_FLOAT_EQ(circle->fixture()->GetShape()->m_radius, 1);
+    ball->gravityScale = 1;
+    Run(2);
+    EXPECT_NEAR(ball->position().y, 1, 0.03f) << "it landed on its new radius";
+
+    weight->gameObject()->SetActive(true);
+    float y = weight->position().y;
+    Run(0.5);
+    EXPECT_LT(weight->position().y, y - 0.5f);
+    EXPECT_FLOAT_EQ(weight->transform().position().y, weight->position().y) << "its object follows it again";
 }
 
 TEST_F(Bodies, DeactivatedGroundLetsEverythingFall) {
@@ -239,6 +271,99 @@ TEST_F(Bodies, FieldsChangedAtRunTimeReachTheBodyAtTheNextStep) {
     EXPECT_EQ(ball->body()->GetType(), b2_staticBody);
 }
 
+// A friction set on the Box2D fixture behind the collider's back lasts until the shape is made again.
+constexpr float kUntouched = 0.123f;
+bool Remade(const Collider2D* c) { return c->fixture() && c->fixture()->GetFriction() != kUntouched; }
+template <class C>
+Collider2D* Add(GameObject* o) {
+    return o->AddComponent<C>();
+}
+
+TEST_F(Bodies, ShapeFieldsChangedAtRunTimeRemakeTheShapeAtTheNextStep) {
+    auto vertex = [](const b2Shape& s, int i) {
+        b2Vec2 v = static_cast<const b2ChainShape&>(s).m_vertices[i];
+        return Vec2{v.x, v.y};
+    };
+    auto count = [](const b2Shape& s) {
+        return s.GetType() == b2Shape::e_chain ? static_cast<const b2ChainShape&>(s).m_count
+                                               : static_cast<const b2PolygonShape&>(s).m_count;
+    };
+    struct Case {
+        const char* what;
+        std::function<Collider2D*(GameObject*)> add;
+        std::function<void(Collider2D*)> change;
+        std::function<void(const b2Shape&)> check;
+    };
+    auto edge = [](std::vector<Vec2> points) {
+        return [points](GameObject* o) -> Collider2D* {
+            auto* e = o->AddComponent<EdgeCollider2D>();
+            e->points = points;
+            return e;
+        };
+    };
+    std::vector<Case> cases = {
+        {"edge list assigned", edge({{-1, 0}, {1, 0}}),
+         [](Collider2D* c) { static_cast<EdgeCollider2D*>(c)->points = {{-3, 0}, {0, 1}, {3, 0}}; },
+         [&](const b2Shape& s) {
+             EXPECT_EQ(count(s), 3);
+             EXPECT_EQ(vertex(s, 1), (Vec2{0, 1}));
+         }},
+        {"edge point moved in place", edge({{-1, 0}, {0, 0}, {1, 0}}),
+         [](Collider2D* c) { static_cast<EdgeCollider2D*>(c)->points.Edit()[1] = {0.5f, 2}; },
+         [&](const b2Shape& s) { EXPECT_EQ(vertex(s, 1), (Vec2{0.5f, 2})); }},
+        {"edge closed", edge({{-1, 0}, {0, 1}, {1, 0}}),
+         [](Collider2D* c) { static_cast<EdgeCollider2D*>(c)->loop = true; },
+         [&](const b2Shape& s) { EXPECT_EQ(count(s), 4) << "a loop repeats its first point"; }},
+        {"edge offset", edge({{-1, 0}, {1, 0}}), [](Collider2D* c) { c->offset = {0, 2}; },
+         [&](const b2Shape& s) { EXPECT_EQ(vertex(s, 0), (Vec2{-1, 2})); }},
+        {"polygon point removed", Add<PolygonCollider2D>,
+         [](Collider2D* c) { static_cast<PolygonCollider2D*>(c)->points.Edit().pop_back(); },
+         [&](const b2Shape& s) { EXPECT_EQ(count(s), 3); }},
+        {"circle radius", Add<CircleCollider2D>, [](Collider2D* c) { static_cast<CircleCollider2D*>(c)->radius = 2; },
+         [](const b2Shape& s) { EXPECT_FLOAT_EQ(s.m_radius, 2); }},
+        {"circle offset", Add<CircleCollider2D>, [](Collider2D* c) { c->offset = {1, 0}; },
+         [](const b2Shape& s) { EXPECT_FLOAT_EQ(static_cast<const b2CircleShape&>(s).m_p.x, 1); }},
+        {"box size", Add<BoxCollider2D>, [](Collider2D* c) { static_cast<BoxCollider2D*>(c)->size = {4, 2}; },
+         [](const b2Shape& s) {
+             const auto& box = static_cast<const b2PolygonShape&>(s);
+             b2Vec2 corner(0, 0);
+             for (int i = 0; i < box.m_count; ++i) corner = b2Max(corner, box.m_vertices[i]);
+             EXPECT_NEAR(corner.x, 2, 1e-5f);
+             EXPECT_NEAR(corner.y, 1, 1e-5f);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Collider2D* c = k.add(Make(k.what));
+        c->Refresh();
+        ASSERT_NE(c->fixture(), nullptr);
+        c->fixture()->SetFriction(kUntouched);
+        k.change(c);
+        EXPECT_FALSE(Remade(c)) << "not before the step";
+        world().Step(0.02f);
+        ASSERT_TRUE(Remade(c));
+        k.check(*c->fixture()->GetShape());
+    }
+}
+
+TEST_F(Bodies, UnchangedShapesAreNotMadeAgain) {
+    Make("Box")->AddComponent<BoxCollider2D>();
+    Make("Ball")->AddComponent<CircleCollider2D>();
+    Make("Crate")->AddComponent<PolygonCollider2D>();
+    auto* edge = Ground()->GetComponent<EdgeCollider2D>();
+    std::vector<Collider2D*> all;
+    for (auto& o : scene().objects())
+        if (auto* c = o->GetComponent<Collider2D>()) all.push_back(c);
+    ASSERT_EQ(all.size(), 4u);
+    for (Collider2D* c : all) c->fixture()->SetFriction(kUntouched);
+    // Reading the points, from a collider that could write them, is no change.
+    float sum = edge->points[0].x + edge->points.get().back().x;
+    for (Vec2 p : edge->points) sum += p.y;
+    EXPECT_FLOAT_EQ(sum, 0);
+    Run(0.5);
+    for (Collider2D* c : all) EXPECT_FALSE(Remade(c)) << c->gameObject()->name();
+}
+
 TEST_F(Bodies, KinematicMovePositionArrivesInOneStepAndKeepsItsVelocity) {
     Rigidbody2D* platform = Box("Platform", {0, 0});
     platform->SetBodyType(BodyType::Kinematic);
@@ -268,6 +393,8 @@ TEST_F(Bodies, RotationAndAngularVelocityAreInDegrees) {
     Rigidbody2D* wheel = Ball("Wheel", {0, 0});
     wheel->gravityScale = 0;
     wheel->angularDrag = 0;
+    auto* valve = Make("Valve", &wheel->transform());
+    valve->transform().SetLocalPosition({1, 0, 0});
     wheel->transform().SetRotation(30);
     EXPECT_NEAR(wheel->rotation(), 30, 1e-4f);
     EXPECT_NEAR(wheel->body()->GetAngle(), 30 * kDeg2Rad, 1e-6f);
@@ -281,6 +408,10 @@ TEST_F(Bodies, RotationAndAngularVelocityAreInDegrees) {
     float expected = startRotation + 90.0f * 0.02f * float(steps->n);
     EXPECT_NEAR(wheel->rotation(), expected, 0.05f);
     EXPECT_NEAR(wheel->transform().rotation(), expected, 0.05f);
+    // A child turns round with the written-back rotation.
+    Vec2 spoke = valve->transform().position().xy() - wheel->transform().position().xy();
+    EXPECT_NEAR(spoke.x, std::cos(wheel->rotation() * kDeg2Rad), 1e-4f);
+    EXPECT_NEAR(spoke.y, std::sin(wheel->rotation() * kDeg2Rad), 1e-4f);
 }
 
 TEST_F(Bodies, InvalidShapesAreRefusedWithTheObjectNamed) {
