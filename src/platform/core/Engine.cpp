@@ -81,6 +81,13 @@ void Engine::CallOnEnable(Component* c) {
 
 void Engine::CallOnDisable(Component* c) {
     CA::enabledCalled(*c) = false;
+    // One that has not started waits for its Start only while enabled; enabling it queues it
+    // again. So the start step does not walk every sleeping pooled copy each frame.
+    if (CA::startQueued(*c) && !CA::started(*c)) {
+        for (auto& e : startQueue_)
+            if (e == c) e = nullptr;
+        CA::startQueued(*c) = false;
+    }
     c->LeaveEngine();
     c->OnDisable();
 }
@@ -248,12 +255,16 @@ void Engine::UpdateVisibility() {
     hidden.swap(hidden_);
     for (auto& ref : hidden)
         if (Renderer* r = ref.get(); r && r->isVisible_ && !renderers_.Contains(r)) SetVisible(r, false, r->isVisible_);
+    // Each camera's view once per frame, not once per renderer.
+    views_.clear();
+    for (Camera* cam : cameras_)
+        if (cam->isActiveAndEnabled()) views_.push_back(cam->ViewBounds());
     renderers_.ForEachPresent([&](Renderer* r) {
         bool visible = false;
         Bounds b;
         if (r->isActiveAndEnabled() && r->WorldBounds(b))
-            for (Camera* cam : cameras_)
-                if (cam->isActiveAndEnabled() && cam->ViewBounds().Intersects(b)) {
+            for (const Bounds& view : views_)
+                if (view.Intersects(b)) {
                     visible = true;
                     break;
                 }

@@ -125,6 +125,7 @@ private:
     Registry<Renderer> renderers_;
     Registry<Camera> cameras_;
     std::vector<WeakRef<Renderer>> hidden_;
+    std::vector<Bounds> views_;
     struct DestroyEntry {
         WeakRef<Object> target;
         Object* raw;

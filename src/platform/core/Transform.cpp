@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace hw {
 
@@ -62,7 +64,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y, localScale_.z};
         SetPosition(worldPos);
     }
-    owner_->UpdateActiveInHierarchy(newParent ? newParent->owner_->activeInHierarchy() : true);
+    // Under a parent that is (or is not) active the object may come alive or go to sleep: that
+    // is a change like SetActive's, with its OnEnable or OnDisable, not only a flag.
+    bool parentActive = newParent ? newParent->owner_->activeInHierarchy() : true;
+    bool nowActive = !owner_->isTemplate() && owner_->activeSelf() && parentActive;
+    Engine* engine = Engine::CurrentOrNull();
+    Scene* scene = owner_->scene();
+    if (nowActive != owner_->activeInHierarchy() && engine && scene && scene->isLoaded()) {
+        if (nowActive)
+            engine->Activate(owner_);
+        else
+            engine->Deactivate(owner_);
+    } else {
+        owner_->UpdateActiveInHierarchy(parentActive);
+    }
     Changed();
 }
 

@@ -1,12 +1,8 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/render/RenderBackend.h"
 
 namespace hw {
-
-class Renderer;
 
 // The renderer of a headless run: it draws nothing but asks what the window would ask each
 // frame (the main camera, its background, the draw order), so headless runs and tests go
@@ -16,12 +12,12 @@ public:
     void RenderFrame(Engine& engine) override;
 
     // What the last frame would have drawn.
-    int lastDrawCount() const { return int(order_.size()); }
+    int lastDrawCount() const { return drawCount_; }
     bool lastHadCamera() const { return hadCamera_; }
     Color lastBackground() const { return background_; }
 
 private:
-    std::vector<Renderer*> order_;
+    int drawCount_ = 0;
     bool hadCamera_ = false;
     Color background_{0, 0, 0, 1};
 };

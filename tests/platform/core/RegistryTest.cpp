@@ -63,6 +63,37 @@ TEST_F(Registries, CamerasAndRenderersLeaveWhenSwitchedOffAndComeBackWhenSwitche
     EXPECT_TRUE(engine().RegistryProblems().empty()) << Joined(engine().RegistryProblems());
 }
 
+// Counts the hooks of its life.
+class Life : public hw::Component {
+public:
+    int enables = 0, disables = 0, starts = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    void Start() override { ++starts; }
+};
+
+TEST_F(Registries, MovingUnderAnInactiveParentSwitchesOffAndBackOnLikeSetActive) {
+    auto* sleeping = Make("Sleeping");
+    sleeping->SetActive(false);
+    auto* camObject = Make("Camera");
+    auto* cam = camObject->AddComponent<hw::Camera>();
+    auto* life = camObject->AddComponent<Life>();
+
+    camObject->transform().SetParent(&sleeping->transform());
+    EXPECT_FALSE(camObject->activeInHierarchy());
+    EXPECT_EQ(life->disables, 1);
+    EXPECT_TRUE(engine().cameras().empty()) << "a camera under an inactive parent has left";
+    EXPECT_TRUE(engine().RegistryProblems().empty()) << Joined(engine().RegistryProblems());
+    engine().RunFrames(2);
+    EXPECT_EQ(life->starts, 0) << "it waits for its Start while it sleeps";
+
+    camObject->transform().SetParent(nullptr);
+    EXPECT_EQ(life->enables, 2);
+    EXPECT_EQ(hw::Camera::main(), cam);
+    engine().RunFrames(2);
+    EXPECT_EQ(life->starts, 1) << "and starts once it is awake again";
+}
+
 TEST_F(Registries, ARendererSwitchedOffWhileSeenBecomesInvisibleOnce) {
     Make("Camera")->AddComponent<hw::Camera>()->orthographicSize = 5;
     auto* thing = Make("Thing");
