@@ -34,7 +34,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 ./build-asan/hillwreck_tests --gtest_brief=1
 
 echo "== The main path in a real window, under ASan+UBSan"
-xvfb-run -a -s "-screen 0 1280x720x24" ./scripts/window-smoke.sh ./build-asan/hillwreck
+# Memory errors and undefined behaviour stop the run; leaks are left to the headless runs above,
+# since the system's GL driver leaves blocks that the leak checker cannot name once unloaded.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+  ./scripts/window-smoke.sh ./build-asan/hillwreck
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Fuzzing (${fuzz_seconds}s per target)"

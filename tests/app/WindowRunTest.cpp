@@ -24,9 +24,14 @@ protected:
     void SetUp() override {
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     }
+    // In a sanitizer build the window's run checks memory as every run does, but not leaks: the
+    // system's GL driver leaves blocks behind that the leak checker cannot name once the driver
+    // is unloaded. The headless runs of the game's own code keep the leak check.
     hwtest::BinaryRun Windowed(const std::string& args) {
-        return hwtest::RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " HILLWRECK_BINARY " " + args +
-                                  " --data-dir " + data_.path().string());
+        return hwtest::RunCommand(
+            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24' " HILLWRECK_BINARY
+            " " +
+            args + " --data-dir " + data_.path().string());
     }
     // How many different colours the picture has (a blank or failed frame has one).
     static int Colours(const fs::path& png) {
