@@ -27,8 +27,9 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
 echo "== Unit tests under ASan+UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHILLWRECK_SANITIZE=ON \
-  -DHILLWRECK_BENCH=OFF >/dev/null
+# -O1 with line tables: a quicker build, and reports still name the lines.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DHILLWRECK_SANITIZE=ON -DHILLWRECK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ./build-asan/hillwreck_tests --gtest_brief=1
@@ -42,7 +43,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Fuzzing (${fuzz_seconds}s per target)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DHILLWRECK_FUZZ=ON -DHILLWRECK_TESTS=OFF -DHILLWRECK_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DHILLWRECK_FUZZ=ON -DHILLWRECK_TESTS=OFF -DHILLWRECK_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 # Crash inputs and whole logs stay under build-fuzz/; a failing target shows its whole log.
 mkdir -p build-fuzz/crashes build-fuzz/logs

@@ -38,7 +38,9 @@ inline BinaryRun RunCommand(const std::string& commandLine) {
 
 // Runs `hillwreck ARGS` (the words are passed to the shell as they stand).
 inline BinaryRun RunHillwreck(const std::string& args) {
-    return RunCommand(std::string(HILLWRECK_BINARY) + " " + args);
+    std::string command = HILLWRECK_BINARY;
+    command.append(1, ' ').append(args);
+    return RunCommand(command);
 }
 
 }  // namespace hwtest
