@@ -8,12 +8,21 @@ HW_REGISTER_COMPONENT(LevelMusicController);
 
 void LevelMusicController::Reflect(hw::Fields<LevelMusicController>& f) {
     f("effectsSource", &LevelMusicController::effectsSource);
-
 }
 
-void LevelMusicController::Init() { shotsPlayed = 0; }
-
-void LevelMusicController::PlayShotSound() {
-    ++shotsPlayed;
-    if (effectsSource && GameData::isSoundsEnabled) effectsSource->PlayOneShot("audio/shot.wav");
+void LevelMusicController::Init() {
+    shotsPlayed = crateBreaksPlayed = explosionsPlayed = zombieSplatsPlayed = zombieRoarsPlayed = 0;
+    pitch = 1;
 }
+
+void LevelMusicController::PlayEffect(int& counter, const char* clip) {
+    ++counter;
+    if (effectsSource && GameData::isSoundsEnabled) effectsSource->PlayOneShot(clip);
+}
+
+void LevelMusicController::PlayShotSound() { PlayEffect(shotsPlayed, "audio/shot.wav"); }
+void LevelMusicController::PlayCreateBreakSound() { PlayEffect(crateBreaksPlayed, "audio/crate_break.wav"); }
+void LevelMusicController::PlayExplosionSound() { PlayEffect(explosionsPlayed, "audio/explosion.wav"); }
+void LevelMusicController::PlayZombieSplatSound() { PlayEffect(zombieSplatsPlayed, "audio/zombie_splat.wav"); }
+void LevelMusicController::PlayZombieRoarSound() { PlayEffect(zombieRoarsPlayed, "audio/zombie_roar.wav"); }
+void LevelMusicController::SetPitch(float value) { pitch = value; }
