@@ -12,6 +12,7 @@
 #include "app/RunDriver.h"
 #include "level/Finish.h"
 #include "level/LevelController.h"
+#include "level/RunStats.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -178,9 +179,16 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "hillwreck simulate: the scene '" << o.scene << "' has no run controller with a car\n";
         return 1;
     }
-    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds.value_or(600)) engine.RunFrame();
+    // Slow motion is counted in real seconds: the frames the game spent below normal speed.
+    double slowMotionSeconds = 0;
+    auto frame = [&] {
+        engine.RunFrame();
+        if (engine.clock().timeScale() < 1) slowMotionSeconds += engine.clock().unscaledDeltaTime();
+    };
+    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds.value_or(600)) frame();
     // A few more frames so that what the end of a run sets off has happened.
-    if (LevelController::isGameover) engine.RunFrames(3);
+    if (LevelController::isGameover)
+        for (int i = 0; i < 3; ++i) frame();
 
     std::string outcome = "timeout";
     if (LevelController::isGameover) {
@@ -199,6 +207,10 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         {"zombiesHit", LevelController::zombiesHit},
         {"zombieCoins", LevelController::zombieCoins},
         {"fuelLeft", run->carController->fuelAmount},
+        {"cratesBroken", RunStats::cratesBroken},
+        {"barrelsExploded", RunStats::barrelsExploded},
+        {"zombiesByKind", RunStats::zombiesByKind},
+        {"slowMotionSeconds", slowMotionSeconds},
         {"sectionLength", run->finishPosition->transform().position().x - start},
         {"simulatedSeconds", engine.clock().time()},
         {"wallSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()},
