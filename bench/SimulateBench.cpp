@@ -30,5 +30,6 @@ void SimulateSection(benchmark::State& state, const char* scene, const char* car
 
 BENCHMARK_CAPTURE(SimulateSection, lvl_3_3_car2_full, "lvl_3_3", "2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateSection, lvl_1_1_car0_full, "lvl_1_1", "0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_4_3_car3_full, "lvl_4_3", "3")->Unit(benchmark::kMillisecond);
 
 }  // namespace
