@@ -15,7 +15,8 @@ HW_REGISTER_COMPONENT(ParticleSystem);
 void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     f.Inherit<Renderer>();
     f("emission", &ParticleSystem::emission)("startLifetime", &ParticleSystem::startLifetime)(
-        "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
+        "startSpeed", &ParticleSystem::startSpeed)("speedSpread", &ParticleSystem::speedSpread)(
+        "startSize", &ParticleSystem::startSize)(
         "spreadDegrees", &ParticleSystem::spreadDegrees)("gravityModifier", &ParticleSystem::gravityModifier)(
         "maxParticles", &ParticleSystem::maxParticles)("looping", &ParticleSystem::looping)(
         "playOnAwake", &ParticleSystem::playOnAwake);
@@ -52,7 +53,8 @@ void ParticleSystem::Update() {
     Vec2 up = transform().up();
     auto emit = [&] {
         Vec2 dir = up.Rotated(Random::Range(-spreadDegrees, spreadDegrees));
-        particles_.push_back({origin, dir * startSpeed, 0, startLifetime});
+        float speed = speedSpread > 0 ? startSpeed * Random::Range(1 - speedSpread, 1.0f) : startSpeed;
+        particles_.push_back({origin, dir * speed, 0, startLifetime});
     };
     // The burst goes first and is not carried over: what does not fit under maxParticles is dropped.
     for (; burstDue_ > 0; --burstDue_)

@@ -17,6 +17,9 @@ public:
     EmissionModule emission;
     float startLifetime = 1;
     float startSpeed = 2;
+    // Each particle leaves at startSpeed times a random factor from 1 - speedSpread to 1, so a
+    // burst fills a disc rather than drawing a ring.
+    float speedSpread = 0;
     float startSize = 0.2f;
     float spreadDegrees = 25;
     float gravityModifier = 0;

@@ -6,18 +6,27 @@
 
 namespace {
 
-class Particles : public hwtest::EngineTest {};
+class Particles : public hwtest::EngineTest {
+protected:
+    // A blast's emitter: nothing over time, a burst at each Play.
+    hw::ParticleSystem* Burst(int count, int maxParticles, float speedSpread = 0) {
+        auto* o = Make("Blast");
+        o->SetActive(false);
+        auto* ps = o->AddComponent<hw::ParticleSystem>();
+        ps->emission = {0, count};
+        ps->maxParticles = maxParticles;
+        ps->startLifetime = 0.5f;
+        ps->startSpeed = 10;
+        ps->speedSpread = speedSpread;
+        ps->playOnAwake = false;
+        o->SetActive(true);
+        return ps;
+    }
+};
 
-// A blast's emitter: nothing over time, a burst at each Play, no more than maxParticles of it.
+// No more than maxParticles of a burst leave, once at each Play.
 TEST_F(Particles, ABurstLeavesAtOnceAtEachPlayUpToTheLimit) {
-    auto* o = Make("Blast");
-    o->SetActive(false);
-    auto* ps = o->AddComponent<hw::ParticleSystem>();
-    ps->emission = {0, 30};
-    ps->maxParticles = 20;
-    ps->startLifetime = 0.5f;
-    ps->playOnAwake = false;
-    o->SetActive(true);
+    hw::ParticleSystem* ps = Burst(30, 20);
     engine().RunFrame();
     EXPECT_EQ(ps->particleCount(), 0) << "nothing before Play";
 
@@ -36,6 +45,22 @@ TEST_F(Particles, ABurstLeavesAtOnceAtEachPlayUpToTheLimit) {
     ps->Stop();
     engine().RunFrame();
     EXPECT_EQ(ps->particleCount(), 0) << "a burst that was stopped before it left does not leave";
+}
+
+// With a speed spread the burst fills a disc: speeds from the given share of startSpeed up to it.
+TEST_F(Particles, ASpeedSpreadDrawsEachParticlesSpeedBelowTheStartSpeed) {
+    hw::ParticleSystem* ps = Burst(50, 50, 0.75f);
+    ps->Play();
+    engine().RunFrame();
+    ASSERT_EQ(ps->particleCount(), 50);
+    float slowest = 10, fastest = 0;
+    for (const auto& p : ps->particles()) {
+        slowest = std::min(slowest, p.velocity.Length());
+        fastest = std::max(fastest, p.velocity.Length());
+    }
+    EXPECT_GE(slowest, 2.5f - 1e-4f);
+    EXPECT_LE(fastest, 10 + 1e-4f);
+    EXPECT_GT(fastest - slowest, 3) << "not one ring";
 }
 
 TEST_F(Particles, TheBurstIsReadFromSceneFilesAndMayBeLeftOut) {
