@@ -68,7 +68,7 @@ void ObstacleSpawner::OnTriggerEnter2D(hw::Collider2D* other) {
         if (!o) {
             // A full pool that may not grow: that place stays empty rather than the stack failing.
             hw::Log::Info("the crate stack '" + gameObject()->Path() + "' has nothing to put at '" +
-                          placeholder->name() + "': its pool is used up");
+                          placeholder->name() + (pool ? "': its pool is used up" : "': there is no pool for it"));
         } else {
             hw::Transform& at = placeholder->transform();
             o->transform().SetPosition(at.position());
