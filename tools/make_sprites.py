@@ -4,22 +4,25 @@
     tools/make_sprites.py            writes the SVG files under resources/sprites/
     tools/make_sprites.py --check    writes nothing; exits 1 naming each committed file that differs
 
-The sprites are plain SVG (cars, wheels, parts, crates, planks, background tiles); to refine one,
-change it here and regenerate. Sizes are in pixels at 100 pixels per world unit, so a 220 x 80
-body is 2.2 x 0.8 units in the world.
+The sprites are plain SVG (cars, wheels, parts and background tiles here; crates, planks, the
+barrel and the windmill in tools/sprites_obstacles.py); to refine one, change it and regenerate.
+Sizes are in pixels at 100 pixels per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
 """
 import math
 import sys
 
 import generated
+import sprites_obstacles
 
 # The sprites made so far: {path below resources/: SVG text}.
 SPRITES = {}
 
 
-def write(rel, w, h, body):
+def write(rel, w, h, body, view=None):
+    """One sprite of w x h pixels; `view` (x, y) shows that part of a larger drawing instead."""
+    x, y = view or (0, 0)
     SPRITES[f"sprites/{rel}"] = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                                 f'viewBox="0 0 {w} {h}">\n' + body + "</svg>\n")
+                                 f'viewBox="{x} {y} {w} {h}">\n' + body + "</svg>\n")
 
 
 # Each stage's background: the sky across the top of the tile, the far hills and the near hills.
@@ -86,16 +89,7 @@ def make():
           '<circle cx="50" cy="50" r="50" fill="url(#g)"/>\n')
     write("effects/dust.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#b49a78" opacity="0.8"/>\n')
     write("effects/flame.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#ff7a1a" opacity="0.9"/>\n')
-    crate_colours = ["#b07a3c", "#a0682e", "#c08a4c", "#8c5a2a", "#7a4e24", "#9c6b38",
-                     "#6e6e6e", "#5c5c5c", "#808080", "#3f5f8f", "#35507a", "#4a6ea5"]
-    for i, col in enumerate(crate_colours):
-        write(f"crates/crate_{i}.svg", 100, 100,
-              f'<rect x="3" y="3" width="94" height="94" fill="{col}" stroke="#2a1a0a" stroke-width="6"/>\n'
-              f'<path d="M3 3 L97 97 M97 3 L3 97" stroke="#2a1a0a" stroke-width="6"/>\n'
-              f'<rect x="14" y="14" width="72" height="72" fill="none" stroke="#2a1a0a" stroke-width="3"/>\n')
-    for i, length in enumerate([200, 300, 400]):
-        write(f"crates/plank_{i}.svg", length, 24,
-              f'<rect x="2" y="2" width="{length-4}" height="20" rx="3" fill="#b3834d" stroke="#4a2e12" stroke-width="4"/>\n')
+    sprites_obstacles.make(write)
     # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
     for stage, (sky, far, near) in enumerate(BACKGROUNDS, 1):
         w, h = 2048, 1024

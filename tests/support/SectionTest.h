@@ -51,12 +51,17 @@ protected:
 
     // Loads lvl_<stage>_<section> with the given car (stage - 1 when negative) and levels.
     void LoadSection(int stage, int section, int carIndex = -1, Levels levels = kFactory) {
+        LoadLevelScene("lvl_" + std::to_string(stage) + "_" + std::to_string(section), stage, section, carIndex,
+                       levels);
+    }
+    // Loads a level scene by name with the stage, section, car and levels set as for a section.
+    void LoadLevelScene(const std::string& name, int stage, int section, int carIndex = -1,
+                        Levels levels = kFactory) {
         if (carIndex < 0) carIndex = stage - 1;
         GameData::SetActualLevelId(stage);
         GameData::SetActualSectionId(section);
         GameData::SetActualCarIndex(carIndex);
         GameData::SetUpgradeLevels(carIndex < 4 ? carIndex : 3, levels);
-        std::string name = "lvl_" + std::to_string(stage) + "_" + std::to_string(section);
         ASSERT_TRUE(engine().scenes().LoadSceneNow(name)) << engine().scenes().lastError();
         ASSERT_NE(LevelController::Instance.get(), nullptr);
         ASSERT_NE(LevelController::Instance->carController, nullptr);

@@ -15,7 +15,8 @@ HW_REGISTER_COMPONENT(ParticleSystem);
 void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     f.Inherit<Renderer>();
     f("emission", &ParticleSystem::emission)("startLifetime", &ParticleSystem::startLifetime)(
-        "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
+        "startSpeed", &ParticleSystem::startSpeed)("speedSpread", &ParticleSystem::speedSpread)(
+        "startSize", &ParticleSystem::startSize)(
         "spreadDegrees", &ParticleSystem::spreadDegrees)("gravityModifier", &ParticleSystem::gravityModifier)(
         "maxParticles", &ParticleSystem::maxParticles)("looping", &ParticleSystem::looping)(
         "playOnAwake", &ParticleSystem::playOnAwake);
@@ -26,10 +27,14 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+    playing_ = true;
+    burstDue_ = emission.burstCount;
+}
 void ParticleSystem::Stop() {
     playing_ = false;
     emitDebt_ = 0;
+    burstDue_ = 0;
 }
 void ParticleSystem::Clear() { particles_.clear(); }
 
@@ -46,10 +51,17 @@ void ParticleSystem::Update() {
     emitDebt_ += emission.rateOverTime * dt;
     Vec2 origin = transform().position().xy();
     Vec2 up = transform().up();
+    auto emit = [&] {
+        Vec2 dir = up.Rotated(Random::Range(-spreadDegrees, spreadDegrees));
+        float speed = speedSpread > 0 ? startSpeed * Random::Range(1 - speedSpread, 1.0f) : startSpeed;
+        particles_.push_back({origin, dir * speed, 0, startLifetime});
+    };
+    // The burst goes first and is not carried over: what does not fit under maxParticles is dropped.
+    for (; burstDue_ > 0; --burstDue_)
+        if (int(particles_.size()) < maxParticles) emit();
     while (emitDebt_ >= 1 && int(particles_.size()) < maxParticles) {
         emitDebt_ -= 1;
-        Vec2 dir = up.Rotated(Random::Range(-spreadDegrees, spreadDegrees));
-        particles_.push_back({origin, dir * startSpeed, 0, startLifetime});
+        emit();
     }
     if (emitDebt_ >= 1) emitDebt_ = 0;
 }
@@ -68,11 +80,13 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
 
 bool FieldTraits<ParticleSystem::EmissionModule>::Read(ParticleSystem::EmissionModule& out, const nlohmann::json& j,
                                                        ReadContext& ctx) {
-    if (!j.is_object() || !j.contains("rateOverTime") || !j["rateOverTime"].is_number()) {
-        ctx.Fail("expected {\"rateOverTime\": number}");
+    if (!j.is_object() || !j.contains("rateOverTime") || !j["rateOverTime"].is_number() ||
+        (j.contains("burstCount") && !j["burstCount"].is_number_integer())) {
+        ctx.Fail("expected {\"rateOverTime\": number, \"burstCount\": whole number (optional)}");
         return false;
     }
     out.rateOverTime = j["rateOverTime"].get<float>();
+    if (j.contains("burstCount")) out.burstCount = j["burstCount"].get<int>();
     return true;
 }
 

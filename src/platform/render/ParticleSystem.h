@@ -5,16 +5,21 @@
 
 namespace hw {
 
-// A simple particle emitter: particles leave the object at a rate per second, fly with a start
-// speed along the object's up axis with some spread, fall with gravity and fade out.
+// A simple particle emitter: particles leave the object at a rate per second (and a burst of them
+// at each Play), fly with a start speed along the object's up axis with some spread, fall with
+// gravity and fade out.
 class ParticleSystem : public Renderer {
 public:
     struct EmissionModule {
         float rateOverTime = 10;
+        int burstCount = 0;  // particles that leave at once when Play is called
     };
     EmissionModule emission;
     float startLifetime = 1;
     float startSpeed = 2;
+    // Each particle leaves at startSpeed times a random factor from 1 - speedSpread to 1, so a
+    // burst fills a disc rather than drawing a ring.
+    float speedSpread = 0;
     float startSize = 0.2f;
     float spreadDegrees = 25;
     float gravityModifier = 0;
@@ -43,6 +48,7 @@ public:
 private:
     std::vector<Particle> particles_;
     float emitDebt_ = 0;
+    int burstDue_ = 0;
     bool playing_ = false;
 };
 
