@@ -153,7 +153,65 @@ def terrain(stage, section, length):
         current.append((x, y))
     chains.append(current)
     chains[-1].append((x1, chains[-1][-1][1] + 8))  # a bank at the far right
-    return chains, pits, height
+    return chains, pits, height, features
+
+
+# What stands along a section, per 100 units of road, by stage: stage 1 teaches, stage 4 tests.
+# Stacks pick their size from the stage's mix; barrels and windmills stand on their own.
+CONTENT = {
+    1: dict(stacks=0.8, stack_mix=["stack_small"] * 3 + ["stack_medium"], barrels=0.25, windmills=0.2),
+    2: dict(stacks=0.95, stack_mix=["stack_small", "stack_medium", "stack_medium"], barrels=0.45, windmills=0.15),
+    3: dict(stacks=1.1, stack_mix=["stack_medium", "stack_medium", "stack_tower"], barrels=0.6, windmills=0.15),
+    4: dict(stacks=1.25, stack_mix=["stack_medium", "stack_tower", "stack_tower"], barrels=0.8, windmills=0.1),
+}
+CONTENT_FROM = START_FLAT + 30.0  # a spawner's trigger stands 24 units before its stack
+CONTENT_GAP = 12.0                # room between two things on the road
+FEATURE_MARGIN = 30.0             # keep clear of jumps and gaps, their run-ups and landings
+
+
+def flat_at(height, x, half_width=1.5, tolerance=0.2):
+    ys = [height.get(float(round(x + dx)), None) for dx in (-half_width, 0, half_width)]
+    return None not in ys and max(ys) - min(ys) <= tolerance
+
+
+def content(stage, section, length, height, features):
+    """The section's crate stacks, barrels and windmills, from a seeded description."""
+    rng = random.Random(stage * 1000 + section * 10 + 7)
+    c = CONTENT[stage]
+    spots = []  # (x, prefab, y offset above the ground)
+    count = lambda per100: int(round(per100 * length / 100.0))
+    wanted = ([("stack", None)] * count(c["stacks"]) + [("barrel", None)] * count(c["barrels"]) +
+              [("windmill", None)] * count(c["windmills"]))
+    rng.shuffle(wanted)
+    busy = [(fx - FEATURE_MARGIN, fx + FEATURE_MARGIN + size) for _, fx, size in features]
+    stacks_at = []
+    for kind, _ in wanted:
+        for _attempt in range(40):
+            x = round(rng.uniform(CONTENT_FROM, length - 25.0), 1)
+            if any(a <= x <= b for a, b in busy):
+                continue
+            if any(abs(x - sx) < CONTENT_GAP for sx, _, _ in spots):
+                continue
+            # Stacks stand 30 units apart, so the pools always have crates to give.
+            if kind == "stack" and any(abs(x - sx) < 30.0 for sx in stacks_at):
+                continue
+            if kind != "windmill" and not flat_at(height, x):
+                continue
+            if kind == "stack":
+                spots.append((x, rng.choice(c["stack_mix"]), 0.0))
+                stacks_at.append(x)
+            elif kind == "barrel":
+                spots.append((x, "barrel", 0.48))
+            else:
+                spots.append((x, "windmill", 0.0))
+            break
+    spots.sort()
+    objects = []
+    for k, (x, prefab, dy) in enumerate(spots):
+        y = height.get(float(round(x)), 0.0) + dy
+        objects.append({"prefab": f"prefabs/{prefab}.json", "name": f"{prefab.capitalize()}{k}",
+                        "position": [x, r2(y)]})
+    return objects
 
 
 def r2(v):
@@ -269,7 +327,7 @@ def plank_prefab(i):
 
 def section_scene(stage, section):
     length = SECTION_LENGTHS[stage - 1][section - 1]
-    chains, pits, height = terrain(stage, section, length)
+    chains, pits, height, features = terrain(stage, section, length)
     ground = []
     for k, c in enumerate(chains):
         earth, top = GROUND_COLOURS[stage]
@@ -300,6 +358,7 @@ def section_scene(stage, section):
                                "components": [{"type": "SpriteRenderer", "sprite": "sprites/level/finish_flag.svg"}]}]},
                 {"prefab": "prefabs/left_wall.json"},
                 {"name": "Terrain", "children": ground},
+                {"name": "Content", "children": content(stage, section, length, height, features)},
             ]},
             {"prefab": "prefabs/level_rig.json", "overrides": {
                 "Main Camera": {"components": [{"type": "Camera", "backgroundColor": sky},

@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options)
       nullBackend_(std::make_unique<NullRenderBackend>()),
       backend_(nullBackend_.get()) {
     g_current = this;
+    hidden_.reserve(64);
 }
 
 void Engine::SetRenderBackend(RenderBackend* backend) { backend_ = backend ? backend : nullBackend_.get(); }
@@ -107,6 +108,7 @@ void Engine::OnComponentDestroyed(Component* c) {
     for (auto& e : startQueue_)
         if (e == c) e = nullptr;
     renderers_.Remove(c);
+    std::erase(hidden_, c);
     cameras_.Remove(c);
     routines_.StopAll(c);
 }
@@ -114,14 +116,28 @@ void Engine::OnComponentDestroyed(Component* c) {
 void Engine::RegisterRenderer(Renderer* r) { renderers_.Add(r); }
 void Engine::UnregisterRenderer(Renderer* r, bool wasVisible) {
     renderers_.Remove(r);
-    // Its object still hears that it became invisible, at the next visibility step.
-    if (wasVisible) hidden_.emplace_back(r);
+    // Its object still hears that it became invisible, at the next visibility step; one that goes
+    // (destroyed) hears nothing.
+    if (wasVisible)
+        hidden_.push_back(r);
+    else
+        std::erase(hidden_, r);
 }
 void Engine::RegisterCamera(Camera* c) { cameras_.Add(c); }
 void Engine::UnregisterCamera(Camera* c) { cameras_.Remove(c); }
 
+Engine::ScratchList::ScratchList(Engine& e) : engine_(e) {
+    // Activation may nest (an OnEnable that activates another object): one list per depth, kept
+    // between calls, so switching pooled objects on and off allocates nothing once warm.
+    if (e.scratchDepth_ == e.scratch_.size()) e.scratch_.emplace_back();
+    list_ = &e.scratch_[e.scratchDepth_++];
+    list_->clear();
+}
+Engine::ScratchList::~ScratchList() { --engine_.scratchDepth_; }
+
 void Engine::Activate(GameObject* root) {
-    std::vector<GameObject*> nodes;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& nodes = scratch.get();
     // Flags first, so every hook sees the whole tree active.
     struct Walker {
         static void Run(GameObject* o, bool parentActive, std::vector<GameObject*>& out) {
@@ -150,7 +166,8 @@ void Engine::Activate(GameObject* root) {
 }
 
 void Engine::Deactivate(GameObject* root) {
-    std::vector<GameObject*> nodes;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& nodes = scratch.get();
     struct Walker {
         static void Run(GameObject* o, std::vector<GameObject*>& out) {
             if (!o->activeInHierarchy()) return;
@@ -251,10 +268,11 @@ void SetVisible(Renderer* r, bool visible, bool& flag) {
 
 void Engine::UpdateVisibility() {
     // Renderers switched off while seen: they are no longer drawn, so no longer seen.
-    std::vector<WeakRef<Renderer>> hidden;
-    hidden.swap(hidden_);
-    for (auto& ref : hidden)
-        if (Renderer* r = ref.get(); r && r->isVisible_ && !renderers_.Contains(r)) SetVisible(r, false, r->isVisible_);
+    // By position: a handler may switch off another renderer, which joins this pass.
+    for (size_t i = 0; i < hidden_.size(); ++i)
+        if (Renderer* r = hidden_[i]; r && r->IsAlive() && r->isVisible_ && !renderers_.Contains(r))
+            SetVisible(r, false, r->isVisible_);
+    hidden_.clear();
     // Each camera's view once per frame, not once per renderer.
     views_.clear();
     for (Camera* cam : cameras_)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,8 +125,21 @@ private:
     std::vector<Component*> startQueue_;
     Registry<Renderer> renderers_;
     Registry<Camera> cameras_;
-    std::vector<WeakRef<Renderer>> hidden_;
+    std::vector<Renderer*> hidden_;  // switched off while seen; dropped when they go
     std::vector<Bounds> views_;
+    // Lists for walking object trees, one per nesting depth (see Activate).
+    class ScratchList {
+    public:
+        explicit ScratchList(Engine& e);
+        ~ScratchList();
+        std::vector<GameObject*>& get() { return *list_; }
+
+    private:
+        Engine& engine_;
+        std::vector<GameObject*>* list_;
+    };
+    std::deque<std::vector<GameObject*>> scratch_;
+    std::size_t scratchDepth_ = 0;
     struct DestroyEntry {
         WeakRef<Object> target;
         Object* raw;

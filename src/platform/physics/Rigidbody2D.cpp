@@ -183,8 +183,10 @@ void Rigidbody2D::AfterStep() {
 
 void Rigidbody2D::Awake() {
     if (!EnsureBody()) return;
-    // Colliders below that woke before this body (it was added at run time) move onto it.
-    std::vector<Collider2D*> below;
+    // Colliders below that woke before this body (it was added at run time) move onto it. The
+    // list is kept between calls: a pooled object waking for the first time allocates nothing.
+    static std::vector<Collider2D*> below;
+    below.clear();
     gameObject()->GetComponentsInChildren(below, true);
     for (Collider2D* c : below)
         if (c->host_ != this && c->built_ && c->FindHost() == this) c->Rehome();

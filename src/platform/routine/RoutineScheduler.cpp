@@ -25,12 +25,20 @@ void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t cls = (size + kClass - 1) / kClass;
     if (cls >= kClasses) return ::operator new(size);
     auto& head = FreeLists()[cls];
-    if (head) {
-        FreeBlock* b = head;
-        head = b->next;
-        return b;
+    if (!head) {
+        // A slab of frames at once: a burst of routines of one kind (the pieces of a broken
+        // crate) takes them from here instead of allocating one each. Slabs are never returned.
+        constexpr std::size_t kSlab = 32;
+        auto* slab = static_cast<unsigned char*>(::operator new(cls * kClass * kSlab));
+        for (std::size_t i = 0; i < kSlab; ++i) {
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * cls * kClass);
+            b->next = head;
+            head = b;
+        }
     }
-    return ::operator new(cls * kClass);
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {

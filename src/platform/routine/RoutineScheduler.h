@@ -11,7 +11,13 @@ class GameClock;
 // Keeps every running routine and resumes each at its moment of the frame.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {}
+    // Room for a level's worth of routines, so the first bursts of them allocate nothing.
+    explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {
+        records_.reserve(256);
+        freeSlots_.reserve(256);
+        order_.reserve(256);
+        pendingFree_.reserve(256);
+    }
     ~RoutineScheduler();
 
     RoutineHandle Start(Component* owner, Routine routine);
