@@ -30,7 +30,8 @@ struct AudioClip {
 // where no output opens), in which case sources keep and time their state and nothing is heard.
 // It owns the clips, a fixed pool of voices that sources play on and the streams of long music;
 // the frame loop calls Update once a frame (after LateUpdate) to follow the sources' volume and
-// pitch, refill the streams and free the voices that have finished.
+// pitch, refill the streams and free the voices that have finished. None of that allocates;
+// OpenAL Soft 1.19 itself takes one small block for each buffer a stream queues (a few a second).
 class AudioDevice {
 public:
     static constexpr int kVoices = 32;
