@@ -634,7 +634,7 @@ SONGS = {
 }
 
 # Vorbis quality per kind: loops and music are long, effects short and sharp.
-QUALITY = {"effect": 3, "loop": 2, "music": 1}
+QUALITY = {"effect": 3, "loop": 2, "music": 2}
 
 
 def render(name):

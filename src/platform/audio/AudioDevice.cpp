@@ -272,8 +272,10 @@ void AudioDevice::Update(float unscaledDt) {
                 at = l->transform().position();
                 break;
             }
-        alListenerf(AL_GAIN, gain);
-        alListener3f(AL_POSITION, at.x, at.y, at.z);
+        if (gain != listenerGain_) alListenerf(AL_GAIN, listenerGain_ = gain);
+        if (at.x != listenerAt_.x || at.y != listenerAt_.y || at.z != listenerAt_.z)
+            alListener3f(AL_POSITION, at.x, at.y, at.z);
+        listenerAt_ = at;
     }
     for (int i = 0; i < voiceCount_; ++i) {
         Voice& v = voices_[i];

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
 namespace hw {
@@ -114,6 +115,8 @@ private:
     std::uint64_t serial_ = 0;
     bool warnedFull_ = false;
     Registry<AudioListener> listeners_;
+    float listenerGain_ = 1;  // as last given to OpenAL
+    Vec3 listenerAt_;
 };
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/AllocationCounter.h"
 #include "support/AudioTest.h"
@@ -113,6 +114,33 @@ TEST_F(RecordedSound, OneShotsOnOneSourceOverlapAndAddUpAtTheirVolumeScale) {
     EXPECT_LT(Amplitude(alone, 735, r.rate), 0.02 * lowAlone);
     EXPECT_NEAR(Amplitude(both, 441, r.rate), lowAlone, 0.05 * lowAlone) << "the first one-shot plays on, as loud";
     EXPECT_NEAR(Amplitude(both, 735, r.rate), 0.5 * lowAlone, 0.05 * lowAlone) << "the second is mixed in at half";
+}
+
+TEST_F(RecordedSound, TheFirstEnabledListenerSetsTheMasterVolume) {
+    auto* tone = Source(Tone("tone.wav", 441, 44100), true);
+    tone->Play();
+    auto* listener = scene_->CreateObject("Camera")->AddComponent<hw::AudioListener>();
+    listener->volume = 0.25f;
+    struct Heard {
+        const char* what;
+        double from, to;
+    };
+    std::vector<Heard> heard;
+    auto hear = [&](const char* what) {
+        PlayFor(0.05);
+        double from = Now();
+        PlayFor(0.25);
+        heard.push_back({what, from, Now()});
+    };
+    hear("listener at a quarter");
+    listener->SetEnabled(false);
+    hear("no listener");
+
+    Recording r = Finish();
+    double quarter = Amplitude(r.Between(heard[0].from, heard[0].to), 441, r.rate),
+           full = Amplitude(r.Between(heard[1].from, heard[1].to), 441, r.rate);
+    ASSERT_GT(full, 0.1);
+    EXPECT_NEAR(quarter, 0.25 * full, 0.02 * full);
 }
 
 TEST_F(RecordedSound, StreamedMusicLoopsWithoutASeamWhileTheGameIsPaused) {
