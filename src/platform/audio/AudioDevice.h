@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/SoundFile.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
@@ -13,7 +14,6 @@ namespace hw {
 
 class AudioSource;
 class AudioListener;
-class SoundFile;
 
 // A sound clip as the device holds it: read once per file, shared by every source that plays it.
 struct AudioClip {
