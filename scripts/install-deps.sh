@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Hillwreck needs to build, run and test.
 # Runs as root, or through sudo when started by another user.
+# libsndfile decodes the Ogg Vorbis clips; vorbis-tools' oggenc encodes them in tools/make_sounds.py.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config g++
   clang-14 libclang-rt-14-dev
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-dejavu-core xvfb xauth python3

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the generated sections and sprites checked against their tools,
+# Builds and runs every test: the generated sections, sprites and sounds checked against their tools,
 # the Release build with Ninja and its tests, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and a
 # short run of the benchmarks. Bounded to fit a 2-core CI machine.
@@ -20,6 +20,7 @@ echo "== Generated content matches its tools"
 python3 -m unittest discover -s tools -p 'test_*.py'
 python3 tools/levelgen.py --check
 python3 tools/make_sprites.py --check
+python3 tools/make_sounds.py --check
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "support/AudioTest.h"
 #include "support/GameTest.h"
 #include "support/TempDir.h"
 
@@ -43,7 +46,27 @@ class FreshStart : public ::testing::EmptyTestEventListener {
     }
 };
 
+// OpenAL Soft reads its configuration once a process, before its first device opens, so every
+// device a test opens writes to one wave file in a folder of this process: mono, float samples,
+// no limiter or dither, so that what a test reads back is the plain mix.
+std::optional<TempDir>& SoundDir() {
+    static std::optional<TempDir> dir;
+    return dir;
+}
+
+void RecordThroughTheWaveWriter() {
+    SoundDir().emplace();
+    std::filesystem::path conf = SoundDir()->path() / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\nfrequency = 44100\n"
+                           "period_size = 441\noutput-limiter = false\ndither = false\nhrtf = false\n"
+                           "[wave]\nfile = " << RecordingFile().string() << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+}
+
 }  // namespace
+
+std::filesystem::path RecordingFile() { return SoundDir()->path() / "recording.wav"; }
 
 const std::filesystem::path& TestDir() { return Scratch()->path(); }
 std::filesystem::path DataDir() { return TestDir() / "data"; }
@@ -60,6 +83,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests read the log through Log::Captured(); stderr stays readable.
     hw::Log::SetEcho(false);
+    hwtest::RecordThroughTheWaveWriter();
     ::testing::UnitTest::GetInstance()->listeners().Append(new hwtest::FreshStart);
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    hwtest::SoundDir().reset();
+    return status;
 }

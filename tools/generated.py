@@ -1,7 +1,7 @@
 """Writes or checks the files a generator tool makes.
 
-Each tool builds its files in memory as {path below resources/: text} and hands them to run():
-without options they are written; with --check nothing is written and the committed files are
+Each tool builds its files in memory as {path below resources/: text or bytes} and hands them to
+run(): without options they are written; with --check nothing is written and the committed files are
 compared with them. A file the tool makes that differs or is missing, and a file that matches one
 of the tool's own patterns but that it no longer makes, are named; the exit status is then 1.
 """
@@ -21,9 +21,8 @@ def check(files, owned, root=RESOURCES):
         if not os.path.exists(path):
             problems.append(f"missing: resources/{rel}")
             continue
-        with open(path, encoding="utf-8", newline="") as f:
-            if f.read() != files[rel]:
-                problems.append(f"differs: resources/{rel}")
+        if read(path, files[rel]) != files[rel]:
+            problems.append(f"differs: resources/{rel}")
     for pattern in owned:
         for path in sorted(glob.glob(os.path.join(root, pattern), recursive=True)):
             rel = os.path.relpath(path, root).replace(os.sep, "/")
@@ -32,12 +31,22 @@ def check(files, owned, root=RESOURCES):
     return problems
 
 
+def read(path, like):
+    """The file as text, or as bytes when the tool makes bytes (sounds)."""
+    if isinstance(like, bytes):
+        with open(path, "rb") as f:
+            return f.read()
+    with open(path, encoding="utf-8", newline="") as f:
+        return f.read()
+
+
 def write(files, root=RESOURCES):
-    for rel, text in files.items():
+    for rel, content in files.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="") as f:
-            f.write(text)
+        binary = isinstance(content, bytes)
+        with open(path, "wb") if binary else open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(content)
 
 
 def run(argv, tool, files, owned, root=RESOURCES):

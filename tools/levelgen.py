@@ -299,9 +299,9 @@ def car_prefab(i):
                  {"name": "MuzzleGlow", "position": [0.85, 0.05],
                   "components": [{"type": "SpriteRenderer", "sprite": "sprites/effects/muzzle_glow.svg",
                                   "color": [1, 1, 1, 0], "sortingOrder": 6}]}]},
-            {"name": "EngineSound", "components": [{"type": "AudioSource", "clip": "audio/engine.wav", "loop": True,
+            {"name": "EngineSound", "components": [{"type": "AudioSource", "clip": "audio/engine.ogg", "loop": True,
                                                      "volume": 0}]},
-            {"name": "TurboSound", "components": [{"type": "AudioSource", "clip": "audio/turbo.wav", "loop": True,
+            {"name": "TurboSound", "components": [{"type": "AudioSource", "clip": "audio/turbo.ogg", "loop": True,
                                                     "volume": 0}]},
         ],
     }

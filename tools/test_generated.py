@@ -24,6 +24,14 @@ class Check(unittest.TestCase):
                              ["differs: resources/scenes/lvl_1_2.json", "missing: resources/scenes/lvl_1_3.json",
                               "extra: resources/scenes/lvl_5_1.json (not made by the tool)"])
 
+    def test_bytes_are_compared_byte_for_byte(self):
+        with tempfile.TemporaryDirectory() as root:
+            made = {"audio/click.ogg": b"OggS\x00\x02\r\n"}
+            generated.write(made, root)
+            self.assertEqual(generated.check(made, ["audio/*.ogg"], root), [])
+            self.assertEqual(generated.check({"audio/click.ogg": b"OggS\x00\x02\n"}, ["audio/*.ogg"], root),
+                             ["differs: resources/audio/click.ogg"])
+
     def test_check_writes_nothing_and_fails_when_out_of_date(self):
         with tempfile.TemporaryDirectory() as root, contextlib.redirect_stderr(io.StringIO()) as err, \
                 contextlib.redirect_stdout(io.StringIO()):

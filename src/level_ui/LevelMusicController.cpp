@@ -20,9 +20,12 @@ void LevelMusicController::PlayEffect(int& counter, const char* clip) {
     if (effectsSource && GameData::isSoundsEnabled) effectsSource->PlayOneShot(clip);
 }
 
-void LevelMusicController::PlayShotSound() { PlayEffect(shotsPlayed, "audio/shot.wav"); }
-void LevelMusicController::PlayCreateBreakSound() { PlayEffect(crateBreaksPlayed, "audio/crate_break.wav"); }
-void LevelMusicController::PlayExplosionSound() { PlayEffect(explosionsPlayed, "audio/explosion.wav"); }
-void LevelMusicController::PlayZombieSplatSound() { PlayEffect(zombieSplatsPlayed, "audio/zombie_splat.wav"); }
-void LevelMusicController::PlayZombieRoarSound() { PlayEffect(zombieRoarsPlayed, "audio/zombie_roar.wav"); }
-void LevelMusicController::SetPitch(float value) { pitch = value; }
+void LevelMusicController::PlayShotSound() { PlayEffect(shotsPlayed, "audio/shot1.ogg"); }
+void LevelMusicController::PlayCreateBreakSound() { PlayEffect(crateBreaksPlayed, "audio/crate_break1.ogg"); }
+void LevelMusicController::PlayExplosionSound() { PlayEffect(explosionsPlayed, "audio/explosion.ogg"); }
+void LevelMusicController::PlayZombieSplatSound() { PlayEffect(zombieSplatsPlayed, "audio/zombie_splat.ogg"); }
+void LevelMusicController::PlayZombieRoarSound() { PlayEffect(zombieRoarsPlayed, "audio/zombie_roar1.ogg"); }
+void LevelMusicController::SetPitch(float value) {
+    pitch = value;
+    if (effectsSource) effectsSource->pitch = value;
+}

@@ -4,7 +4,8 @@
 #include "platform/core/Reflection.h"
 
 // The level's music and its sound effects. Until the level's sounds land each effect is
-// counted (and played on the effects source when one is set), and the pitch is kept.
+// counted (and played on the effects source when one is set), and the pitch is kept and given
+// to the effects source.
 class LevelMusicController : public hw::Component {
 public:
     hw::AudioSource* effectsSource = nullptr;

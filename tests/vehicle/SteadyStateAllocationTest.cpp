@@ -13,16 +13,19 @@ namespace {
 class SteadyDriving : public hwtest::SectionTest {};
 
 // Counts allocations by frame phase. The phases that hold the car's physics step (fixed), the
-// world's step and its contacts (physics), the parallax (update), the camera (late) and the
-// car's routines (routines, endofframe) must allocate nothing while the car drives on.
+// world's step and its contacts (physics), the parallax (update), the camera (late), the
+// engine sound (audio) and the car's routines (routines, endofframe) must allocate nothing while
+// the car drives on.
 TEST_F(SteadyDriving, TheCarsStepTheCameraAndTheParallaxAllocateNothing) {
     if (!hwtest::AllocationCounter::Available()) GTEST_SKIP() << "allocations are not counted in sanitizer builds";
     LoadSection(1, 1);
     car().GasDown();
     Seconds(4);  // up to speed, every routine and emitter under way
     ASSERT_GT(car().speed(), 10.0f);
+    ASSERT_TRUE(car().engineSound->isPlaying());
 
-    static constexpr std::array<const char*, 6> kWatched{"fixed", "physics", "update", "routines", "late", "endofframe"};
+    static constexpr std::array<const char*, 7> kWatched{"fixed",  "physics", "update",    "routines",
+                                                         "late",   "audio",   "endofframe"};
     std::array<std::size_t, kWatched.size()> counts{};
     const char* current = nullptr;
     std::size_t mark = 0;

@@ -2,6 +2,9 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+
 namespace hw {
 
 HW_REGISTER_COMPONENT(AudioSource);
@@ -9,17 +12,54 @@ HW_REGISTER_COMPONENT(AudioSource);
 void AudioSource::Reflect(Fields<AudioSource>& f) {
     f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
         "loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake);
-
 }
 
-void AudioSource::Awake() {
+AudioSource::~AudioSource() {
+    if (device_) device_->StopAll(this);
+}
+
+AudioDevice* AudioSource::Device() {
+    if (!device_)
+        if (Engine* e = Engine::CurrentOrNull()) device_ = &e->audio();
+    return device_;
+}
+
+const AudioClip* AudioSource::Resolve() {
+    // The clip is a plain field the game may change; it is looked up again only when it has.
+    if (clip != resolvedName_ || (!resolved_ && !clip.empty())) {
+        resolvedName_ = clip;
+        AudioDevice* d = Device();
+        resolved_ = d && !clip.empty() ? &d->Clip(clip) : nullptr;
+    }
+    return resolved_ && resolved_->valid ? resolved_ : nullptr;
+}
+
+// The clip loads with its scene, not at its first play.
+void AudioSource::Awake() { Resolve(); }
+
+void AudioSource::JoinEngine() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::Play() { playing_ = true; }
+void AudioSource::LeaveEngine() { Stop(); }
 
-void AudioSource::PlayOneShot(const std::string&, float) { ++oneShots_; }
+void AudioSource::Play() {
+    if (!isActiveAndEnabled()) return;
+    if (const AudioClip* c = Resolve()) Device()->Start(this, *c, loop, false, 1);
+}
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
+    ++oneShots_;
+    AudioDevice* d = Device();
+    if (!d || !isActiveAndEnabled() || oneShotClip.empty()) return;
+    const AudioClip& c = d->Clip(oneShotClip);
+    if (c.valid) d->Start(this, c, false, true, volumeScale);
+}
+
+void AudioSource::Stop() {
+    if (device_) device_->StopAll(this);
+}
+
+bool AudioSource::isPlaying() const { return device_ && device_->IsPlaying(this); }
 
 }  // namespace hw

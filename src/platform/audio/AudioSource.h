@@ -6,29 +6,47 @@
 
 namespace hw {
 
-// A sound source on a scene object: a clip, volume and pitch, looping or not. Headless runs
-// and machines without an audio device keep the state and play nothing.
+class AudioDevice;
+struct AudioClip;
+
+// A sound source on a scene object: a clip, volume and pitch, looping or not, plus one-shots
+// that overlap it and each other. Sources are heard the same wherever they are (the game is
+// 2D); the engine's audio step picks up changes of volume and pitch every frame. A source stops
+// when it is switched off or destroyed. Headless runs keep and time the state, and play nothing.
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
     std::string clip;  // a sound file below resources/
     float volume = 1;
-    float pitch = 1;
+    float pitch = 1;  // the game clock's time scale does not change it; game code does
     bool loop = false;
     bool playOnAwake = false;
 
+    // Plays `clip` from its start (again, if it was playing); one-shots go on.
     void Play();
+    // Plays a clip once beside whatever plays, at volume × volumeScale.
     void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1);
+    // Stops the clip and the one-shots.
     void Stop();
-    bool isPlaying() const { return playing_; }
+    // True while the clip or a one-shot of this source plays.
+    bool isPlaying() const;
     int oneShotsPlayed() const { return oneShots_; }
 
     void Awake() override;
-    void OnDisable() override { Stop(); }
 
     static void Reflect(Fields<AudioSource>& f);
 
+protected:
+    void JoinEngine() override;
+    void LeaveEngine() override;
+
 private:
-    bool playing_ = false;
+    AudioDevice* Device();
+    const AudioClip* Resolve();
+
+    AudioDevice* device_ = nullptr;
+    const AudioClip* resolved_ = nullptr;
+    std::string resolvedName_;
     int oneShots_ = 0;
 };
 

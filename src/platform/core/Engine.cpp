@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -32,6 +33,10 @@ using CA = ComponentAccess;
 Engine::Engine(EngineOptions options)
     : options_(options),
       previous_(g_current),
+      audio_(std::make_unique<AudioDevice>(
+          options.audio == EngineOptions::Audio::Device ||
+              (options.audio == EngineOptions::Audio::Auto && !options.headless),
+          options.audioDevice)),
       routines_(clock_),
       tweens_(std::make_unique<TweenService>()),
       input_(std::make_unique<Input>()),

@@ -19,11 +19,17 @@ class Camera;
 class Input;
 class RenderBackend;
 class UiSystem;
+class AudioDevice;
 
 struct EngineOptions {
     bool headless = true;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // Sound: by default a window plays through OpenAL's output and headless runs open none.
+    // Tests ask for a device headless to record through OpenAL Soft's wave writer.
+    enum class Audio { Auto, Silent, Device };
+    Audio audio = Audio::Auto;
+    std::string audioDevice{};  // OpenAL's name for the output; empty for its default
 };
 
 // The engine of one process: the clock, the scenes, the routines, the tweens, input and the
@@ -48,6 +54,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     TweenService& tweens() { return *tweens_; }
     Input& input() { return *input_; }
+    AudioDevice& audio() { return *audio_; }
 
     // One frame of the main loop with this much real time since the last one.
     void RunFrame(float unscaledDt);
@@ -113,6 +120,8 @@ private:
 
     EngineOptions options_;
     Engine* previous_;
+    // Before the scenes, so it outlives every source that plays on it.
+    std::unique_ptr<AudioDevice> audio_;
     GameClock clock_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenService> tweens_;

@@ -1,5 +1,6 @@
 // One frame of the main loop. The order of these steps is part of the game's rules: the car's
 // physics, its ground rays, the camera and the routines all rely on it.
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -75,6 +76,12 @@ void Engine::RunFrame(float unscaledDt) {
     // 8. LateUpdate.
     Trace("late");
     ForEachReady(lateList_, [](Component* c) { c->LateUpdate(); });
+
+    // 8b. Sound, on real time so the music plays on through a pause: sources' volume and pitch
+    // as this frame's updates and tweens left them, the listener where the camera went, the
+    // music's streams topped up and finished voices freed.
+    Trace("audio");
+    audio_->Update(clock_.unscaledDeltaTime());
 
     // 9. Visibility against every camera.
     Trace("visibility");

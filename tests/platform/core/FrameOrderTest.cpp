@@ -80,8 +80,8 @@ TEST_F(FrameOrder, OneFrameWithTwoFixedStepsRunsEveryPhaseInOrder) {
     std::vector<std::string> expected = {
         "[input]",   "[loads]",      "[start]",   "[fixed]",     "FixedUpdate", "[physics]",
         "[fixed]",   "FixedUpdate",  "[physics]", "[update]",    "Update",      "[routines]",
-        "routine",   "[tweens]",     "tween",     "[late]",      "LateUpdate",  "[visibility]",
-        "OnBecameVisible", "[render]", "[endofframe]", "endOfFrame", "[destroy]"};
+        "routine",   "[tweens]",     "tween",     "[late]",      "LateUpdate",  "[audio]",
+        "[visibility]", "OnBecameVisible", "[render]", "[endofframe]", "endOfFrame", "[destroy]"};
     EXPECT_EQ(log, expected);
     g_log = nullptr;
 }
