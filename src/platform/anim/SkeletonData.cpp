@@ -42,7 +42,8 @@ private:
     }
     bool Keys(const json& j, const std::string& path, std::initializer_list<const char*> allowed) {
         if (!j.is_object()) return Fail(path, "expected an object");
-        for (auto& [key, value] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
             if (key == "comment") continue;
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
                 return Fail(path, "unknown key \"" + key + "\"");
@@ -428,7 +429,8 @@ SkeletonReadResult ReadSkeletonData(std::string_view text, const std::string& la
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Broken syntax, and numbers too large for any type, are both refused here.
         return {nullptr, label + ": not valid JSON: " + e.what()};
     }
     auto data = std::make_shared<SkeletonData>();
