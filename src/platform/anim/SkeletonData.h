@@ -92,7 +92,7 @@ struct RagdollBoneData {
     float thickness = 0.2f;
     bool circle = false;
     bool hasLimits = false;
-    float minAngle = 0, maxAngle = 0;  // of the bone's rotation against its joint parent's
+    float minAngle = 0, maxAngle = 0;  // how far it turns from its setup angle against its joint parent
 };
 
 struct RagdollData {

@@ -96,6 +96,9 @@ void SkeletonRagdoll2D::Apply() {
     std::vector<float> angular;
     BoneVelocities(*anim, linear, angular);
 
+    // Limits count from the setup pose: each hinge's reference is the setup angle between its
+    // two bones, taken the same way round as the animated angle it starts from.
+    Skeleton setup(skeleton.dataRef());
     // Built switched off, then woken together, so every hinge finds its parent's body made.
     Scene* scene = anim->gameObject()->scene();
     GameObject* container = scene->CreateObject("Ragdoll", &anim->transform());
@@ -132,8 +135,12 @@ void SkeletonRagdoll2D::Apply() {
         shape->offset = {boneData.length > 0 ? length * 0.5f : 0.0f, 0};
         shape->friction = friction;
         if (r.jointParent >= 0) {
+            const int parentBone = data.ragdoll.bones[size_t(r.jointParent)].bone;
+            float now = AngleOf(m) - AngleOf(skeleton.bones()[size_t(parentBone)].world);
+            float rest = AngleOf(setup.bones()[size_t(r.bone)].world) - AngleOf(setup.bones()[size_t(parentBone)].world);
             auto* hinge = o->AddComponent<HingeJoint2D>();
             hinge->connectedBody = parts_[size_t(r.jointParent)].body.get();
+            hinge->referenceAngle = now - std::remainder(now - rest, 360.0f);
             hinge->useLimits = r.hasLimits;
             hinge->limits = {r.minAngle, r.maxAngle};
         }

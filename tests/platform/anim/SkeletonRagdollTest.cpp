@@ -114,8 +114,10 @@ TEST_F(Ragdolls, ApplyKeepsThePoseAndTheMotionThenTheBodiesFallAndTheBonesFollow
     ASSERT_NE(torsoHinge, nullptr);
     EXPECT_EQ(torsoHinge->connectedBody, ragdoll->RootRigidbody());
     EXPECT_TRUE(torsoHinge->useLimits);
-    EXPECT_NEAR(torsoHinge->jointAngle(), 90, 0.01f) << "the limbs' angles are the bones' own";
-    EXPECT_FALSE(ragdoll->BodyOfBone("arm")->GetComponent<HingeJoint2D>()->useLimits);
+    EXPECT_NEAR(torsoHinge->jointAngle(), 0, 0.01f) << "a hinge's angle counts from the setup pose";
+    auto* armHinge = ragdoll->BodyOfBone("arm")->GetComponent<HingeJoint2D>();
+    EXPECT_FALSE(armHinge->useLimits);
+    EXPECT_NEAR(armHinge->jointAngle(), 90 * anim->state().GetCurrent(0)->trackTime, 0.01f) << "as far as it swung";
 
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(bones[i]);
