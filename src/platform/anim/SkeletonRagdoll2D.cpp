@@ -21,6 +21,14 @@ namespace {
 // The time over which the animation's own motion is measured as the ragdoll takes over.
 constexpr float kVelocitySample = 0.02f;
 
+// Each ragdoll's limbs share a collision group of their own: they never push one another apart
+// (overlapping thighs would jitter for ever), while they still meet other ragdolls.
+int NextCollisionGroup() {
+    static int last = 0;
+    last = last == 1 << 30 ? 1 : last + 1;
+    return last;
+}
+
 float AngleOf(const Affine2& m) { return std::atan2(m.c, m.a) * kRad2Deg; }
 Vec2 ScaleOf(const Affine2& m) { return {std::sqrt(m.a * m.a + m.c * m.c), std::sqrt(m.b * m.b + m.d * m.d)}; }
 
@@ -99,6 +107,7 @@ void SkeletonRagdoll2D::Apply() {
     // Limits count from the setup pose: each hinge's reference is the setup angle between its
     // two bones, taken the same way round as the animated angle it starts from.
     Skeleton setup(skeleton.dataRef());
+    const int group = NextCollisionGroup();
     // Built switched off, then woken together, so every hinge finds its parent's body made.
     Scene* scene = anim->gameObject()->scene();
     GameObject* container = scene->CreateObject("Ragdoll", &anim->transform());
@@ -134,6 +143,7 @@ void SkeletonRagdoll2D::Apply() {
         }
         shape->offset = {boneData.length > 0 ? length * 0.5f : 0.0f, 0};
         shape->friction = friction;
+        shape->collisionGroup = group;
         if (r.jointParent >= 0) {
             const int parentBone = data.ragdoll.bones[size_t(r.jointParent)].bone;
             float now = AngleOf(m) - AngleOf(skeleton.bones()[size_t(parentBone)].world);

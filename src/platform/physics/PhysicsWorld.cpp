@@ -51,6 +51,7 @@ public:
         const Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
         if (!a->enabled() || !b->enabled()) return false;
+        if (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup) return false;
         return Physics2D::LayersCollide(a->gameObject()->layer(), b->gameObject()->layer());
     }
 

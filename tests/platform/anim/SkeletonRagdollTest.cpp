@@ -9,6 +9,7 @@
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/anim/SkeletonRenderer.h"
 #include "platform/physics/AllocationCounter.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -193,6 +194,36 @@ TEST_F(Ragdolls, TheBodiesGoWithTheObjectAndWithTheScene) {
     ASSERT_NE(r->RootRigidbody(), nullptr);
     EXPECT_TRUE(engine().scenes().UnloadSceneNow("other"));
     engine().RunFrame();
+}
+
+// Two legs side by side from one hip, overlapping as a walker's do: only if a ragdoll's own
+// limbs let one another be does it come to rest.
+TEST_F(Ragdolls, AThrownRagdollComesToRestOnTheGroundItsLimbsLettingEachOtherBe) {
+    GameObject* ground = Make("Ground");
+    auto* edge = ground->AddComponent<EdgeCollider2D>();
+    edge->points = {{-50, 0}, {50, 0}};
+    edge->Refresh();
+    GameObject* o = Make("Legs");
+    o->transform().SetPosition({0, 0.05f, 0});
+    auto* a = o->AddComponent<SkeletonAnimation>();
+    a->SetSkeletonData(ReadSkeletonData(R"({
+      "bones": [{"name": "hip", "position": [0, 0.8], "rotation": 90, "length": 0.2},
+                {"name": "legA", "parent": "hip", "rotation": 180, "length": 0.75},
+                {"name": "legB", "parent": "hip", "position": [0, 0.03], "rotation": 175, "length": 0.75}],
+      "ragdoll": {"root": "hip", "bones": {"hip": {"thickness": 0.3}, "legA": {"thickness": 0.14, "limits": [-60, 60]},
+                                           "legB": {"thickness": 0.14, "limits": [-60, 60]}}}
+    })", "legs.json").data);
+    auto* r = o->AddComponent<SkeletonRagdoll2D>();
+    r->Apply();
+    ASSERT_NE(r->RootRigidbody(), nullptr);
+    r->RootRigidbody()->AddForce({400, 2000});
+    engine().RunSeconds(4);
+    for (const char* bone : {"hip", "legA", "legB"}) {
+        SCOPED_TRACE(bone);
+        EXPECT_FALSE(r->BodyOfBone(bone)->IsAwake()) << "at rest";
+        EXPECT_GT(r->BodyOfBone(bone)->position().y, -0.05f) << "on the ground, not through it";
+    }
+    EXPECT_GT(r->RootRigidbody()->position().x, 0.3f) << "it was thrown";
 }
 
 TEST_F(Ragdolls, ASkeletonWithoutARagdollSaysSoOnce) {
