@@ -22,6 +22,7 @@ void BigZombie::Start() {
     moveZombie.Set(Walk());
     runZombie.Set(Run());
     ApplyMassRule(bigZombieWeightCoef, 0.6f);
+    MoveIfSeenBeforeStart(&Chosen());
 }
 
 hw::Routine BigZombie::Walk() {

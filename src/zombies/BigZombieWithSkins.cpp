@@ -25,6 +25,7 @@ void BigZombieWithSkins::Start() {
     else if (animationName == "walk")
         moveZombie.Set(Walk());
     ApplyMassRule(bigZombieWeightCoef, 0.6f);
+    MoveIfSeenBeforeStart(&moveZombie);
 }
 
 // No foot events: the walk goes on every frame, as the run does.

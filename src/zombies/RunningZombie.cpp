@@ -18,6 +18,7 @@ void RunningZombie::Start() {
     if (skeletonAnimation) skeletonAnimation->skeleton().SetSkin(skinName);
     moveZombie.Set(Run());
     ApplyMassRule(runningZombieWeightCoef, 0.6f);
+    MoveIfSeenBeforeStart(&moveZombie);
 }
 
 hw::Routine RunningZombie::Run() {

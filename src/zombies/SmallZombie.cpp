@@ -16,6 +16,7 @@ void SmallZombie::Reflect(hw::Fields<SmallZombie>& f) {
 void SmallZombie::Start() {
     moveZombie.Set(Walk());
     ApplyMassRule(smallZombieWeightCoef, 0.6f);
+    MoveIfSeenBeforeStart(&moveZombie);
 }
 
 hw::Routine SmallZombie::Walk() {

@@ -149,8 +149,14 @@ hw::Routine Zombie::Move(Gait g) {
 void Zombie::ComeIntoView(hw::ResumableRoutine* routine, hw::SkeletonAnimation* animation, bool& roarSoundPlayed) {
     gameObject()->SetActive(true);
     RoarOnFirstSight(roarSoundPlayed);
+    if (!started()) seenBeforeStart_ = true;
     if (!isZombieDead && routine) routine->Start(*this);
     if (animation) animation->SetEnabled(true);
+}
+
+void Zombie::MoveIfSeenBeforeStart(hw::ResumableRoutine* routine) {
+    if (seenBeforeStart_ && !isZombieDead && routine) routine->Start(*this);
+    seenBeforeStart_ = false;
 }
 
 void Zombie::LeaveView(hw::ResumableRoutine* routine, hw::SkeletonAnimation* animation) {

@@ -103,10 +103,14 @@ protected:
     hw::Routine Move(Gait gait);
     // Seen: switched on, it roars the first time, goes on moving unless dead, animates again.
     void ComeIntoView(hw::ResumableRoutine* routine, hw::SkeletonAnimation* animation, bool& roarSoundPlayed);
+    // A zombie made during a frame may be seen before its first frame, when it has no routine
+    // yet: its Start then sets off what the sighting could not.
+    void MoveIfSeenBeforeStart(hw::ResumableRoutine* routine);
     // Out of sight: it stands still, and a dead one is switched off.
     void LeaveView(hw::ResumableRoutine* routine, hw::SkeletonAnimation* animation);
 
 private:
     float bodyMass_ = 0;
+    bool seenBeforeStart_ = false;
     hw::WeakRef<hw::SkeletonAnimation> listenedTo_;
 };

@@ -24,6 +24,7 @@ void ZombieWithSkins::Start() {
     else if (animationName == "walk")
         moveZombie.Set(Walk());
     ApplyMassRule(smallZombieWeightCoef, 1.0f);
+    MoveIfSeenBeforeStart(&moveZombie);
 }
 
 hw::Routine ZombieWithSkins::Walk() {

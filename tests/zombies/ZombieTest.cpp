@@ -479,6 +479,35 @@ TEST_F(Zombies, AHangingZombieDroppedByItsTriggerIsNeverCountedOneShotFirstCount
     EXPECT_EQ(Splats(), 1);
 }
 
+// Copies a zombie into view during a frame's Update, so a camera sees it before its first frame.
+class Spawner : public hw::Component {
+public:
+    const hw::GameObject* original = nullptr;
+    hw::GameObject* copy = nullptr;
+    void Update() override {
+        if (copy || !original) return;
+        copy = hw::Instantiate(original, {20, 0, 0}, 0, original->transform().parent());
+        copy->SetActive(true);
+    }
+};
+
+TEST_F(Zombies, AZombieSeenBeforeItsFirstFrameSetsOffOnceItStarts) {
+    LoadYard();
+    auto* original = Keep<SmallZombie>("Small", 60);
+    Look(20);
+    auto* spawner = level().CreateObject("Spawner")->AddComponent<Spawner>();
+    spawner->original = original->gameObject();
+    Frames(1);
+    ASSERT_NE(spawner->copy, nullptr);
+    auto* z = spawner->copy->GetComponent<SmallZombie>();
+    EXPECT_TRUE(Seen(z)) << "seen in the frame it was made";
+    EXPECT_FALSE(z->started());
+    Frames(1);
+    EXPECT_TRUE(z->moveZombie.isRunning());
+    Seconds(2);
+    EXPECT_LT(X(z), 19) << "it walks";
+}
+
 // Walking on its foot events, thrown as a ragdoll, or both in one frame: the zombies' frames
 // allocate nothing once they are under way (applying a ragdoll may).
 TEST_F(Zombies, WalkingAndThrownZombiesAllocateNothingPerFrame) {
