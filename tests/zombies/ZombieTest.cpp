@@ -187,10 +187,11 @@ TEST_F(Zombies, AHitAtSpeedThrowsTheRagdollWithTheCarAndOneAtAStandstillCountsWi
 TEST_F(Zombies, ZombieHittersPushAcrossTheirParentsXAxis) {
     struct Case {
         float parentRotation;
+        bool atRoot;  // a hitter with no parent pushes across its own axis
         Vec2 direction;
-    } cases[] = {{90, {-1, 0}}, {0, {0, 1}}};
+    } cases[] = {{90, false, {-1, 0}}, {0, false, {0, 1}}, {90, true, {-1, 0}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.parentRotation);
+        SCOPED_TRACE(std::to_string(c.parentRotation) + (c.atRoot ? " at the root" : ""));
         hw::ClassState::ResetAll();
         LoadYard();
         LevelController::obstacleWeightsCoef = 1;
@@ -201,8 +202,8 @@ TEST_F(Zombies, ZombieHittersPushAcrossTheirParentsXAxis) {
         parent->transform().SetPosition({20.4f, 0.8f, 0});
         parent->transform().SetRotation(c.parentRotation);
         // Turned on its parent, so that only the parent's axis gives the push asked for.
-        auto* hitter = level().CreateObject("Hitter", &parent->transform());
-        hitter->transform().SetLocalRotation(35);
+        auto* hitter = c.atRoot ? parent : level().CreateObject("Hitter", &parent->transform());
+        if (!c.atRoot) hitter->transform().SetLocalRotation(35);
         hitter->SetLayer(21);
         hitter->AddComponent<hw::Rigidbody2D>()->SetBodyType(hw::BodyType::Kinematic);
         hitter->AddComponent<hw::BoxCollider2D>()->size = {0.6f, 0.6f};
