@@ -21,6 +21,7 @@ python3 -m unittest discover -s tools -p 'test_*.py'
 python3 tools/levelgen.py --check
 python3 tools/make_sprites.py --check
 python3 tools/make_sounds.py --check
+python3 tools/make_skeletons.py --check
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

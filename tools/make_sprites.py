@@ -13,6 +13,7 @@ import sys
 
 import generated
 import sprites_obstacles
+import sprites_zombies
 
 # The sprites made so far: {path below resources/: SVG text}.
 SPRITES = {}
@@ -115,6 +116,7 @@ def make():
           'font-size="120" fill="#f2b705" stroke="#1b1b1b" stroke-width="6">HILLWRECK</text>\n'
           '<text x="500" y="235" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-size="44" '
           'fill="#f2e6c9">Enter or A to drive \u00b7 Esc to quit</text>\n')
+    sprites_zombies.make(write)
     return dict(SPRITES)
 
 

@@ -503,7 +503,8 @@ SceneReadResult ReadSceneFile(const std::string& name, int buildIndex) {
     json doc;
     try {
         doc = json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A number too large for any type is refused like broken syntax.
         return {nullptr, file.string() + ": not valid JSON: " + e.what()};
     }
     return ReadSceneDocument(doc, file.string(), name, buildIndex);

@@ -6,7 +6,6 @@
 #include "level_ui/LevelMusicController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Log.h"
 #include "zombies/Zombie.h"
@@ -37,8 +36,7 @@ void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
         hw::Log::Error("the gun's trigger was entered by '" + other->gameObject()->Path() + "', which is no zombie");
         return;
     }
-    float mass = zombie->_rigidbody2D ? zombie->_rigidbody2D->GetMass() : 0.0f;
-    zombie->HitZombie(transform().right() * mass * 3000);
+    zombie->HitZombie(transform().right() * zombie->BodyMass() * 3000);
 }
 
 void Gun::AnimateMuzzleFlash() {

@@ -106,6 +106,13 @@ struct FieldTraits<LayerMask> {
 };
 
 template <>
+struct FieldTraits<PhysicsLayer> {
+    // A layer name ("Ragdoll") or number.
+    static bool Read(PhysicsLayer& out, const nlohmann::json& j, ReadContext& ctx) { return ReadLayer(j, out.index, ctx); }
+    static void Copy(PhysicsLayer& dst, const PhysicsLayer& src, const CopyContext&) { dst = src; }
+};
+
+template <>
 struct FieldTraits<GameObject*> {
     static bool Read(GameObject*& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(GameObject*& dst, GameObject* const& src, const CopyContext& c);

@@ -120,6 +120,12 @@ inline float WrapDegrees360(float deg) {
 }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// One physics layer 0..31, as a designer field names it.
+struct PhysicsLayer {
+    int index = 0;
+    constexpr bool operator==(const PhysicsLayer&) const = default;
+};
+
 // A set of physics layers 0..31 as bits.
 struct LayerMask {
     unsigned bits = 0;

@@ -77,6 +77,9 @@ public:
     float density = 1;
     float friction = 0.4f;
     float bounciness = 0;
+    // Colliders that share a group other than 0 never touch one another, whatever their layers
+    // (the limbs of one ragdoll). Set by code before the collider is switched on.
+    int collisionGroup = 0;
 
     // The body whose fixtures this collider gives; null for a collider on its own (static).
     Rigidbody2D* attachedRigidbody() const;

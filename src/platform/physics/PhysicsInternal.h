@@ -9,7 +9,7 @@ namespace hw {
 
 class Collider2D;
 class Rigidbody2D;
-class WheelJoint2D;
+class Joint2D;
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -20,8 +20,8 @@ inline Collider2D* ColliderOf(const b2Fixture* f) {
 inline Rigidbody2D* RigidbodyOf(const b2Body* b) {
     return b ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(b)->GetUserData().pointer) : nullptr;
 }
-inline WheelJoint2D* WheelJointOf(const b2Joint* j) {
-    return j ? reinterpret_cast<WheelJoint2D*>(const_cast<b2Joint*>(j)->GetUserData().pointer) : nullptr;
+inline Joint2D* JointOf(const b2Joint* j) {
+    return j ? reinterpret_cast<Joint2D*>(const_cast<b2Joint*>(j)->GetUserData().pointer) : nullptr;
 }
 
 }  // namespace hw

@@ -9,7 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/physics/WheelJoint2D.h"
+#include "platform/physics/Joint2D.h"
 
 namespace hw {
 namespace {
@@ -51,6 +51,7 @@ public:
         const Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
         if (!a->enabled() || !b->enabled()) return false;
+        if (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup) return false;
         return Physics2D::LayersCollide(a->gameObject()->layer(), b->gameObject()->layer());
     }
 
@@ -89,7 +90,7 @@ public:
     }
 
     void SayGoodbye(b2Joint* joint) override {
-        if (WheelJoint2D* j = WheelJointOf(joint)) PhysicsWorld::ForgetJoint(j);
+        if (Joint2D* j = JointOf(joint)) PhysicsWorld::ForgetJoint(j);
     }
 
     void SayGoodbye(b2Fixture* fixture) override {
@@ -119,7 +120,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components outliving the world (objects moved to another scene) forget their Box2D parts.
     for (Rigidbody2D* rb : bodies_) rb->DetachFromWorld();
     for (Collider2D* c : colliders_) c->DetachFromWorld();
-    for (WheelJoint2D* j : joints_) j->DetachFromWorld();
+    for (Joint2D* j : joints_) j->DetachFromWorld();
     bodies_.clear();
     colliders_.clear();
     joints_.clear();
@@ -128,7 +129,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-void PhysicsWorld::ForgetJoint(WheelJoint2D* j) { j->joint_ = nullptr; }
+void PhysicsWorld::ForgetJoint(Joint2D* j) { j->joint_ = nullptr; }
 
 void PhysicsWorld::ForgetFixture(Collider2D* c, b2Fixture* fixture) {
     // The fixture went with its body; the collider no longer holds it.
@@ -178,11 +179,11 @@ void PhysicsWorld::Unregister(Collider2D* c) {
         if (e.a == c || e.b == c) e.a = e.b = nullptr;
 }
 
-void PhysicsWorld::Register(WheelJoint2D* j) {
+void PhysicsWorld::Register(Joint2D* j) {
     if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
 }
 
-void PhysicsWorld::Unregister(WheelJoint2D* j) { Erase(joints_, j); }
+void PhysicsWorld::Unregister(Joint2D* j) { Erase(joints_, j); }
 
 b2Body* PhysicsWorld::groundBody() {
     if (!ground_ && !isStepping()) {
@@ -207,7 +208,7 @@ void PhysicsWorld::CheckRegistries(std::vector<std::string>& problems) const {
     };
     for (const Rigidbody2D* rb : bodies_) check(rb, "body");
     for (const Collider2D* c : colliders_) check(c, "collider");
-    for (const WheelJoint2D* j : joints_) check(j, "wheel joint");
+    for (const Joint2D* j : joints_) check(j, "joint");
 }
 
 void PhysicsWorld::SortBodies() {

@@ -16,7 +16,7 @@ namespace hw {
 class Scene;
 class Collider2D;
 class Rigidbody2D;
-class WheelJoint2D;
+class Joint2D;
 
 // The closest collider a ray met; false when it met none.
 struct RaycastHit2D {
@@ -64,8 +64,8 @@ public:
     void Unregister(Rigidbody2D* rb);
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
-    void Register(WheelJoint2D* j);
-    void Unregister(WheelJoint2D* j);
+    void Register(Joint2D* j);
+    void Unregister(Joint2D* j);
     // A body changed its place in the hierarchy: the write-back order is sorted again.
     void MarkOrderDirty() { orderDirty_ = true; }
     // A body or collider was switched on or off, or gained or lost its Box2D parts: the lists
@@ -95,7 +95,7 @@ private:
         Vec2 relativeVelocity;  // b's velocity minus a's at the contact, before the solver
     };
 
-    static void ForgetJoint(WheelJoint2D* j);
+    static void ForgetJoint(Joint2D* j);
     static void ForgetFixture(Collider2D* c, b2Fixture* fixture);
     void SortBodies();
     void UpdateStepLists();
@@ -107,7 +107,7 @@ private:
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<WheelJoint2D*> joints_;
+    std::vector<Joint2D*> joints_;
     std::vector<ContactEvent> events_;
     // The bodies and colliders a step must sync or write back: pools keep most objects of a
     // section inactive, and going over all of them each step costs more than the rest.

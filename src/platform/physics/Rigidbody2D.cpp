@@ -338,6 +338,11 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
     return body_ ? FromB2(body_->GetWorldCenter()) : transform().position().xy();
 }
 
+Vec2 Rigidbody2D::localCenterOfMass() const {
+    if (useCustomCenterOfMass) return centerOfMass;
+    return body_ ? FromB2(body_->GetLocalCenter()) : Vec2{};
+}
+
 void Rigidbody2D::SetBodyType(BodyType t) {
     bodyType = t;
     ApplyType();

@@ -61,6 +61,9 @@ public:
     // Rotational inertia about the centre of mass, kg·m².
     float inertia() const;
     Vec2 worldCenterOfMass() const;
+    // The centre of mass in the body's own frame (position and rotation, no scale): the custom
+    // one, or the colliders' while none is set.
+    Vec2 localCenterOfMass() const;
     void SetBodyType(BodyType t);
     bool IsAwake() const;
     void WakeUp();
@@ -84,7 +87,6 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider2D;
-    friend class WheelJoint2D;
 
     void SyncBeforeStep(float dt);
     void AfterStep();

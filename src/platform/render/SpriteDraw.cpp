@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/SkeletonRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -66,6 +67,38 @@ SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height)
     return texture;
 }
 
+SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels) {
+    // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
+    float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
+    float step = std::exp2(std::ceil(std::log2(want)));
+    int tw = std::clamp(int(std::lround(sprite.widthPixels * step)), 1, 4096);
+    int th = std::clamp(int(std::lround(sprite.heightPixels * step)), 1, 4096);
+    return Texture(sprite.file, tw, th);
+}
+
+void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit) {
+    const Color c = skeleton.color;
+    const SDL_Color tint{Uint8(std::clamp(c.r, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                         Uint8(std::clamp(c.b, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.a, 0.0f, 1.0f) * 255)};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    // Corners from the bottom left, counter-clockwise; the picture's top row is its first.
+    static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    skeleton.ForEachAttachment([&](const RegionAttachment& a, const Vec2(&corners)[4]) {
+        if (!a.sprite) return;
+        float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
+        float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
+        if (width < 1 || height < 1) return;
+        SDL_Texture* tex = TextureFor(*a.sprite, width);
+        if (!tex) return;
+        SDL_Vertex quad[4];
+        for (int k = 0; k < 4; ++k) {
+            Vec2 p = camera.WorldToScreen(corners[k]);
+            quad[k] = {{p.x, p.y}, tint, kUv[k]};
+        }
+        SDL_RenderGeometry(renderer_, tex, quad, 4, kQuad, 6);
+    });
+}
+
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
     CollectDrawOrder(engine, order_);
     const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
@@ -76,12 +109,7 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
             if (!sr->sprite) continue;
             Vec2 size = sr->DrawnSize() * pixelsPerUnit;
             if (size.x < 1 || size.y < 1) continue;
-            // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
-            float want = std::max(size.x / sr->sprite->widthPixels, 1.0f / 64);
-            float step = std::exp2(std::ceil(std::log2(want)));
-            int tw = std::clamp(int(std::lround(sr->sprite->widthPixels * step)), 1, 4096);
-            int th = std::clamp(int(std::lround(sr->sprite->heightPixels * step)), 1, 4096);
-            SDL_Texture* tex = Texture(sr->sprite->file, tw, th);
+            SDL_Texture* tex = TextureFor(*sr->sprite, size.x);
             if (!tex) continue;
             Vec2 at = camera.WorldToScreen(sr->transform().position().xy());
             SDL_FPoint pivot{sr->sprite->pivot.x * size.x, (1 - sr->sprite->pivot.y) * size.y};
@@ -94,6 +122,9 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
             // Screen angles turn clockwise, the world's counter-clockwise.
             double angle = -(sr->transform().rotation() - cameraRotation);
             SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, &pivot, SDL_RendererFlip(flip));
+            ++drawn;
+        } else if (auto* skeleton = dynamic_cast<SkeletonRenderer*>(r)) {
+            DrawSkeleton(*skeleton, camera, pixelsPerUnit);
             ++drawn;
         } else if (auto* ground = dynamic_cast<GroundRenderer*>(r)) {
             const auto& pts = ground->worldPoints();

@@ -14,6 +14,8 @@ namespace hw {
 class Engine;
 class Camera;
 class Renderer;
+class SkeletonRenderer;
+struct Sprite;
 
 // Draws every visible sprite and particle emitter through a camera, back to front. Sprites are
 // SVG files rasterised once per size step at the window's scale and kept as textures.
@@ -29,6 +31,9 @@ public:
 
 private:
     SDL_Texture* Texture(const std::string& file, int width, int height);
+    // The sprite's texture for a picture this many pixels wide on screen.
+    SDL_Texture* TextureFor(const Sprite& sprite, float drawnWidthPixels);
+    void DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, int>, SDL_Texture*> textures_;

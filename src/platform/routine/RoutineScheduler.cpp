@@ -137,6 +137,36 @@ void RoutineScheduler::StopAll(const Component* owner) {
     }
 }
 
+RoutineScheduler::Record* RoutineScheduler::Find(RoutineHandle handle) {
+    if (!handle) return nullptr;
+    for (std::uint32_t s : order_)
+        if (records_[s].inUse && records_[s].id == handle.id && !records_[s].stopped) return &records_[s];
+    return nullptr;
+}
+
+bool RoutineScheduler::Pause(RoutineHandle handle) {
+    Record* r = Find(handle);
+    if (r) r->paused = true;
+    return r != nullptr;
+}
+
+bool RoutineScheduler::Continue(RoutineHandle handle) {
+    Record* r = Find(handle);
+    if (!r) return false;
+    bool wasPaused = r->paused;
+    r->paused = false;
+    // One that continues itself from inside simply goes on to its wait.
+    if (wasPaused && !r->running) Resume(r->handle.promise().slot);
+    return true;
+}
+
+bool RoutineScheduler::IsPaused(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (auto& r : records_)
+        if (r.inUse && r.id == handle.id) return r.paused && !r.stopped;
+    return false;
+}
+
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (!handle) return false;
     for (auto& r : records_)
@@ -165,7 +195,7 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t s = order_[i];
         Record& r = records_[s];
-        if (!r.inUse || r.stopped || r.running) continue;
+        if (!r.inUse || r.stopped || r.running || r.paused) continue;
         bool due = false;
         switch (r.wait) {
             case WaitKind::NextFrame: due = !endOfFrame && r.waitFrame < frame; break;

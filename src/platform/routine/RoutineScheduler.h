@@ -24,6 +24,11 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
+    // A paused routine keeps its place and its wait but is not resumed until it is continued;
+    // continuing runs it at once up to its next wait. False when the routine has ended.
+    bool Pause(RoutineHandle handle);
+    bool Continue(RoutineHandle handle);
+    bool IsPaused(RoutineHandle handle) const;
     int RunningCount() const;
 
     // Frame step 6: routines waiting for the next frame or for elapsed seconds.
@@ -45,10 +50,12 @@ private:
         double until = 0;
         bool running = false;
         bool stopped = false;
+        bool paused = false;
         bool inUse = false;
     };
 
     void Resume(std::uint32_t slot);
+    Record* Find(RoutineHandle handle);
     void Release(std::uint32_t slot);
     void ResumeDue(bool endOfFrame);
     void Compact();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/routine/ResumableRoutine.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -111,6 +112,53 @@ TEST_F(Routines, EndWithTheirOwnersDeactivationOrDestruction) {
     hw::Destroy(o);
     engine().RunFrames(2);
     EXPECT_EQ(n, 3) << "destruction waits for the end of the frame, then the routine is gone";
+    EXPECT_EQ(engine().routines().RunningCount(), 0);
+}
+
+// A walk that counts its steps in a local: only a routine that goes on keeps the count.
+struct Walker : hw::Component {
+    hw::ResumableRoutine walk;
+    std::vector<int> steps;
+    hw::Routine Walk() {
+        for (int step = 1;; ++step) {
+            steps.push_back(step);
+            if (step == 3) walk.Stop();
+            co_await hw::NextFrame{};
+        }
+    }
+};
+
+TEST_F(Routines, AResumableRoutineStoppedAndStartedAgainGoesOnFromWhereItStopped) {
+    auto* o = Make("w");
+    auto* w = o->AddComponent<Walker>();
+    w->walk.Set(w->Walk());
+    EXPECT_TRUE(w->walk.isSet());
+    EXPECT_FALSE(w->walk.isRunning());
+    engine().RunFrames(2);
+    EXPECT_TRUE(w->steps.empty()) << "held, not started";
+
+    w->walk.Start(*w);
+    engine().RunFrames(4);
+    EXPECT_EQ(w->steps, (std::vector<int>{1, 2, 3})) << "it stopped itself at its third step";
+    EXPECT_FALSE(w->walk.isRunning());
+    EXPECT_TRUE(w->walk.isSet());
+
+    w->walk.Start(*w);
+    EXPECT_EQ(w->steps.back(), 4) << "continued at once, with its own count";
+    w->walk.Start(*w);
+    engine().RunFrames(1);
+    EXPECT_EQ(w->steps.back(), 5) << "a second start of a running routine runs it no faster";
+    w->walk.Stop();
+    w->walk.Stop();
+    engine().RunFrames(3);
+    EXPECT_EQ(w->steps.back(), 5);
+
+    o->SetActive(false);
+    o->SetActive(true);
+    w->walk.Start(*w);
+    engine().RunFrames(2);
+    EXPECT_EQ(w->steps.back(), 5) << "its owner's deactivation ended it";
+    EXPECT_FALSE(w->walk.isSet());
     EXPECT_EQ(engine().routines().RunningCount(), 0);
 }
 

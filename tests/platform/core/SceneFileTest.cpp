@@ -77,6 +77,7 @@ TEST_F(SceneFiles, ErrorsNameTheFileAndTheObjectPath) {
         const char* expected;
     } cases[] = {
         {"malformed", "malformed.json: not valid JSON"},
+        {"huge_number", "huge_number.json: not valid JSON"},
         {"unknown_type", "unknown_type.json: Level/Car: unknown component type \"NoSuchThing\""},
         {"dangling", "dangling.json: Level/Car: TestHolder.target: no object at the path 'Level/Wheel'"},
         {"bad_field", "bad_field.json: Level: TestHolder.value: expected a number"},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "scenes/SceneFile.h"
 
 namespace {
@@ -144,6 +145,65 @@ TEST_F(Joints, JointWithoutABodyOnItsObjectIsReported) {
     auto* o = Make("Loose");
     o->AddComponent<WheelJoint2D>();
     EXPECT_TRUE(Logged("WheelJoint2D on 'Loose' needs a Rigidbody2D"));
+}
+
+// A bar pinned at its left end to a post that does not move, free to swing within limits.
+TEST_F(Joints, AHingeSwingsToItsLimitAndGoesQuietlyWithTheBodyItHangsFrom) {
+    Rigidbody2D* post = Box("Post", {0, 5}, {0.2f, 0.2f});
+    post->SetBodyType(BodyType::Kinematic);
+    Rigidbody2D* bar = Box("Bar", {1, 5}, {2, 0.2f});
+    bar->mass = 3;
+    auto* hinge = bar->gameObject()->AddComponent<HingeJoint2D>();
+    ASSERT_NE(hinge->joint(), nullptr) << "made as it is switched on, with the default fields";
+    hinge->SetEnabled(false);
+    hinge->connectedBody = post;
+    hinge->anchor = {-1, 0};
+    hinge->useLimits = true;
+    hinge->limits = {-40, 30};
+    hinge->SetEnabled(true);
+    ASSERT_NE(hinge->joint(), nullptr);
+    EXPECT_EQ(hinge->joint()->GetBodyA(), post->body());
+    EXPECT_NEAR(hinge->jointAngle(), 0, 1e-3f);
+
+    Run(2);
+    EXPECT_NEAR(hinge->jointAngle(), -40, 1.5f) << "gravity swings the bar down onto its lower limit";
+    EXPECT_NEAR(bar->rotation(), -40, 1.5f);
+    Vec2 pin = bar->transform().TransformPoint({-1, 0});
+    EXPECT_NEAR(pin.x, 0, 0.02f);
+    EXPECT_NEAR(pin.y, 5, 0.02f);
+
+    hinge->limits = {-90, 30};
+    Run(2);
+    EXPECT_NEAR(hinge->jointAngle(), -90, 2.0f) << "a limit changed at run time reaches the joint";
+
+    Destroy(post->gameObject());
+    Run(0.5);
+    EXPECT_EQ(hinge->joint(), nullptr) << "Box2D took the joint with the post's body; the hinge forgot it";
+    EXPECT_LT(bar->position().y, 4.0f) << "the bar falls free";
+    Destroy(bar->gameObject());
+    engine().RunFrame();
+    EXPECT_EQ(bodyCount(), 1) << "only the world's ground body, which the first pin to the world made";
+}
+
+TEST_F(Joints, HingeFieldsReadFromAScene) {
+    nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "Arm", "components": [
+            {"type": "Rigidbody2D"},
+            {"type": "HingeJoint2D", "referenceAngle": 10, "useLimits": true, "limits": {"min": -20, "max": 45}}]}
+    ]})");
+    SceneReadResult r = ReadSceneDocument(doc, "arm.json", "arm", 0);
+    ASSERT_TRUE(r.scene) << r.error;
+    auto* j = r.scene->GetRootGameObjects()[0]->GetComponent<HingeJoint2D>();
+    EXPECT_FLOAT_EQ(j->referenceAngle, 10);
+    EXPECT_TRUE(j->useLimits);
+    EXPECT_FLOAT_EQ(j->limits.min, -20);
+    EXPECT_FLOAT_EQ(j->limits.max, 45);
+    EXPECT_EQ(j->connectedBody, nullptr);
+
+    doc["objects"][0]["components"][1]["limits"] = {{"lower", -3}};
+    SceneReadResult bad = ReadSceneDocument(doc, "arm.json", "arm", 0);
+    EXPECT_FALSE(bad.scene);
+    EXPECT_NE(bad.error.find("HingeJoint2D.limits: unknown key \"lower\""), std::string::npos) << bad.error;
 }
 
 }  // namespace

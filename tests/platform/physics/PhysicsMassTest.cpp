@@ -42,6 +42,7 @@ TEST_F(Mass, ExplicitMassScalesTheInertiaOfTheColliders) {
     EXPECT_FLOAT_EQ(heavy->GetMass(), 4);
     EXPECT_FLOAT_EQ(heavy->body()->GetMass(), 4);
     EXPECT_GT(heavy->worldCenterOfMass().x, 5.1f);
+    EXPECT_NEAR(heavy->localCenterOfMass().x, heavy->worldCenterOfMass().x - heavy->position().x, 1e-5f);
     EXPECT_GT(heavy->inertia(), 4 * unitInertia);
 }
 
@@ -53,6 +54,7 @@ TEST_F(Mass, CustomCentreOfMassIsUsed) {
     rb->ApplyMassData();
     EXPECT_NEAR(rb->worldCenterOfMass().x, 1.5f, 1e-5f);
     EXPECT_NEAR(rb->worldCenterOfMass().y, 0.75f, 1e-5f);
+    EXPECT_EQ(rb->localCenterOfMass(), (Vec2{0.5f, -0.25f}));
     EXPECT_FLOAT_EQ(rb->GetMass(), 1);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+
+namespace hw {
+
+class GameObject;
+class Rigidbody2D;
+class SkeletonAnimation;
+
+// Turns a skeleton into physics bodies. Apply makes one body for each bone its skeleton file's
+// ragdoll lists, with a box or circle sized from the bone and a hinge to the body of the nearest
+// listed bone above it, each at the bone's pose of that moment and moving as the bone moved
+// (the body under the skeleton and the animation both count). From then on the bones follow
+// their bodies every frame, and the picture follows the bones.
+//
+// The bodies live on child objects of the skeleton's object ("Ragdoll/<bone>"), so they go
+// when it is deactivated or destroyed. The settings are read at Apply.
+class SkeletonRagdoll2D : public Component {
+public:
+    SkeletonAnimation* skeletonAnimation = nullptr;  // null: the one on this object
+    float rootMass = 10;
+    float limbMassScale = 0.25f;  // every other body weighs rootMass times this
+    float gravityScale = 1;
+    float friction = 0.6f;
+    float angularDrag = 0.5f;
+    PhysicsLayer layer;
+
+    // Once; later calls, and a skeleton without a ragdoll (logged), do nothing.
+    void Apply();
+    bool isApplied() const { return applied_; }
+    // The body of the ragdoll's root bone, once applied; null before.
+    Rigidbody2D* RootRigidbody() const;
+    Rigidbody2D* BodyOfBone(std::string_view bone) const;
+
+    static void Reflect(Fields<SkeletonRagdoll2D>& f);
+
+    void LateUpdate() override;
+
+private:
+    struct Part {
+        int bone = 0;
+        WeakRef<Rigidbody2D> body;
+        Vec2 scale{1, 1};  // the bone's scale in the skeleton's space
+    };
+    SkeletonAnimation* Animation() const;
+    // How fast each listed bone moved in the world as the ragdoll takes over (units and
+    // degrees per second).
+    void BoneVelocities(SkeletonAnimation& anim, std::vector<Vec2>& linear, std::vector<float>& angular) const;
+
+    std::vector<Part> parts_;
+    bool applied_ = false;
+    bool reportedNoRagdoll_ = false;
+};
+
+}  // namespace hw
