@@ -164,6 +164,19 @@ CONTENT = {
     3: dict(stacks=1.1, stack_mix=["stack_medium", "stack_medium", "stack_tower"], barrels=0.6, windmills=0.15),
     4: dict(stacks=1.25, stack_mix=["stack_medium", "stack_tower", "stack_tower"], barrels=0.8, windmills=0.1),
 }
+# Zombies per 100 units by stage, the kinds they are drawn from (with weights), and the hanging
+# zombies and bosses each section of the stage gets.
+ZOMBIES = {
+    1: dict(per100=2.0, kinds=[("zombie_small", 6), ("zombie_skins", 4)], hanging=[0, 0, 1], bosses=[0, 0, 0]),
+    2: dict(per100=2.5, kinds=[("zombie_small", 4), ("zombie_skins", 3), ("zombie_running", 2), ("zombie_big", 2)],
+            hanging=[0, 1, 1], bosses=[0, 0, 0]),
+    3: dict(per100=3.0, kinds=[("zombie_small", 3), ("zombie_skins", 3), ("zombie_running", 3), ("zombie_big", 2),
+                               ("zombie_big_skins", 2)], hanging=[1, 1, 2], bosses=[0, 0, 1]),
+    4: dict(per100=3.5, kinds=[("zombie_small", 2), ("zombie_skins", 3), ("zombie_running", 3), ("zombie_big", 3),
+                               ("zombie_big_skins", 3)], hanging=[1, 2, 2], bosses=[1, 1, 2]),
+}
+ZOMBIE_GAP = 6.0    # between two zombies, so they do not walk into each other at once
+RUNNER_GAP = 15.0   # a runner catches up with what stands ahead of it
 CONTENT_FROM = START_FLAT + 30.0  # a spawner's trigger stands 24 units before its stack
 CONTENT_GAP = 12.0                # room between two things on the road
 FEATURE_MARGIN = 30.0             # keep clear of jumps and gaps, their run-ups and landings
@@ -205,12 +218,50 @@ def content(stage, section, length, height, features):
             else:
                 spots.append((x, "windmill", 0.0))
             break
-    spots.sort()
+    # Zombies, standing on the road with their feet at the origin; they walk towards the car.
+    z = ZOMBIES[stage]
+    standing = [x for x, _, _ in spots]
+    zombies = []
+
+    def free_x(gap_to_zombies, need_flat, low=CONTENT_FROM, high=length - 15.0):
+        for _attempt in range(60):
+            x = round(rng.uniform(low, high), 1)
+            if any(a <= x <= b for a, b in busy):
+                continue
+            if any(abs(x - sx) < 4.0 for sx in standing):
+                continue
+            if any(abs(x - zx) < gap_to_zombies for zx, _, _ in zombies):
+                continue
+            if need_flat and not flat_at(height, x, half_width=1.0, tolerance=0.3):
+                continue
+            return x
+        return None
+
+    kinds = [k for k, weight in z["kinds"] for _ in range(weight)]
+    for _ in range(count(z["per100"])):
+        kind = rng.choice(kinds)
+        gap = RUNNER_GAP if kind == "zombie_running" else ZOMBIE_GAP
+        x = free_x(gap, need_flat=False)
+        if x is not None:
+            zombies.append((x, kind, 0.0))
+    for _ in range(z["hanging"][section - 1]):
+        # Its feet hang at the height of the car's roof; its trigger is in front of it.
+        x = free_x(ZOMBIE_GAP, need_flat=True)
+        if x is not None:
+            zombies.append((x, "zombie_hanging", 0.6))
+    for _ in range(z["bosses"][section - 1]):
+        # A boss stands on level ground in the second half of the section.
+        x = free_x(ZOMBIE_GAP, need_flat=True, low=length * 0.5)
+        if x is not None:
+            zombies.append((x, "zombie_boss", 0.0))
+
+    def placed(items, name):
+        return {"prefab": f"prefabs/{name}.json", "name": f"{name.capitalize().replace('_', '')}{items}"}
+
     objects = []
-    for k, (x, prefab, dy) in enumerate(spots):
+    for k, (x, prefab, dy) in enumerate(sorted(spots) + sorted(zombies)):
         y = height.get(float(round(x)), 0.0) + dy
-        objects.append({"prefab": f"prefabs/{prefab}.json", "name": f"{prefab.capitalize()}{k}",
-                        "position": [x, r2(y)]})
+        objects.append({**placed(k, prefab), "position": [x, r2(y)]})
     return objects
 
 

@@ -125,6 +125,10 @@ protected:
         return o;
     }
 
+    // Takes the section's zombies, stacks and barrels out, for tests of the car on its own road.
+    void ClearContent() {
+        if (hw::GameObject* content = hw::GameObject::Find("Level/Content")) content->SetActive(false);
+    }
     void Frames(int n) { engine().RunFrames(n); }
     void Seconds(double s) { engine().RunSeconds(s); }
 

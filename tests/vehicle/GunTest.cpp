@@ -52,6 +52,7 @@ protected:
 
 TEST_F(GunShots, SixBulletsShootTheSixthZombieAndLetTheSeventhPass) {
     LoadSection(1, 1, 0, {0, 0, 0, 1, 0, 0, 0, 0});
+    ClearContent();  // only the test's zombies in sight
     Gun* gun = car().gun;
     ASSERT_NE(gun, nullptr);
     ASSERT_TRUE(gun->gameObject()->activeInHierarchy());

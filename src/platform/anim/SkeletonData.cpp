@@ -306,7 +306,10 @@ bool Reader::ReadCurve(const json& j, const std::string& path, CurveSegment& out
         if (!Number(j[i], path + "[" + std::to_string(i) + "]", c[i])) return false;
     if (c[0] < 0 || c[0] > 1 || c[2] < 0 || c[2] > 1)
         return Fail(path, "the control points' times (cx1, cx2) must lie from 0 to 1");
-    out = {CurveSegment::Kind::Bezier, c[0], c[1], c[2], c[3]};
+    out = CurveSegment{};
+    out.kind = CurveSegment::Kind::Bezier;
+    out.cx1 = c[0], out.cy1 = c[1], out.cx2 = c[2], out.cy2 = c[3];
+    out.Sample();
     return true;
 }
 
@@ -378,6 +381,16 @@ float CurveSegment::Apply(float percent) const {
         case Kind::Linear: return percent;
         case Kind::Bezier: break;
     }
+    float at = std::clamp(percent, 0.0f, 1.0f) * kSamples;
+    int i = std::min(int(at), kSamples - 1);
+    return samples[size_t(i)] + (samples[size_t(i) + 1] - samples[size_t(i)]) * (at - float(i));
+}
+
+void CurveSegment::Sample() {
+    for (int i = 0; i <= kSamples; ++i) samples[size_t(i)] = Solve(float(i) / kSamples);
+}
+
+float CurveSegment::Solve(float percent) const {
     // x(s) grows with s when both control times lie in 0..1: halve the range to find s.
     auto bezier = [](float s, float c1, float c2) {
         float u = 1 - s;

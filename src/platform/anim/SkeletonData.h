@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ struct CurveSegment {
     float cx1 = 0, cy1 = 0, cx2 = 1, cy2 = 1;  // the Bezier's control points, 0..1 across the segment
     // The share (0..1) of the change reached at `percent` of the segment's time.
     float Apply(float percent) const;
+    // A Bezier's share at evenly spaced times, worked out once when it is read: playing looks it
+    // up instead of solving the curve for every bone every frame.
+    static constexpr int kSamples = 32;
+    std::array<float, kSamples + 1> samples{};
+    void Sample();
+
+private:
+    float Solve(float percent) const;
 };
 
 struct Keyframe {
