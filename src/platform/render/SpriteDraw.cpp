@@ -13,6 +13,7 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
@@ -20,13 +21,15 @@
 namespace hw {
 
 SpriteDraw::~SpriteDraw() {
-    for (auto& [key, tex] : textures_)
-        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [file, sizes] : textures_)
+        for (auto& [width, tex] : sizes)
+            if (tex) SDL_DestroyTexture(tex);
 }
 
 SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height) {
-    auto key = std::make_pair(file, width);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    auto byFile = textures_.find(std::string_view(file));
+    if (byFile != textures_.end())
+        if (auto it = byFile->second.find(width); it != byFile->second.end()) return it->second;
     SDL_Texture* texture = nullptr;
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(Paths::Resource(file).c_str(), &err);
@@ -55,15 +58,28 @@ SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height)
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
         }
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            // Drawn between power-of-two steps of its size: smoothed, not with jagged edges.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
         cairo_surface_destroy(surface);
         g_object_unref(handle);
     } else {
         Log::Error(Paths::Resource(file).string() + ": " + (err ? err->message : "cannot be drawn"));
         if (err) g_error_free(err);
     }
-    textures_[key] = texture;
+    textures_[file][width] = texture;
     return texture;
+}
+
+SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels) {
+    // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
+    float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
+    float step = std::exp2(std::ceil(std::log2(want)));
+    int tw = std::clamp(int(std::lround(sprite.widthPixels * step)), 1, 4096);
+    int th = std::clamp(int(std::lround(sprite.heightPixels * step)), 1, 4096);
+    return Texture(sprite.file, tw, th);
 }
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
@@ -76,12 +92,7 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
             if (!sr->sprite) continue;
             Vec2 size = sr->DrawnSize() * pixelsPerUnit;
             if (size.x < 1 || size.y < 1) continue;
-            // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
-            float want = std::max(size.x / sr->sprite->widthPixels, 1.0f / 64);
-            float step = std::exp2(std::ceil(std::log2(want)));
-            int tw = std::clamp(int(std::lround(sr->sprite->widthPixels * step)), 1, 4096);
-            int th = std::clamp(int(std::lround(sr->sprite->heightPixels * step)), 1, 4096);
-            SDL_Texture* tex = Texture(sr->sprite->file, tw, th);
+            SDL_Texture* tex = TextureFor(*sr->sprite, size.x);
             if (!tex) continue;
             Vec2 at = camera.WorldToScreen(sr->transform().position().xy());
             SDL_FPoint pivot{sr->sprite->pivot.x * size.x, (1 - sr->sprite->pivot.y) * size.y};

@@ -23,12 +23,15 @@ void Button::JoinEngine() {
 }
 
 void Button::LeaveEngine() {
-    Engine::Current().ui().Unregister(this);
-    // Nothing holds a button that has gone: a held pedal that disappears reports its release.
+    UiSystem& ui = Engine::Current().ui();
+    ui.Unregister(this);
+    // Nothing holds a button that is switched off: a held pedal that disappears reports its
+    // release, at the next input step (not in the middle of whatever switched it off, and not
+    // at all when it is being destroyed with its scene).
     for (int i = 0; i < keyCount_; ++i) keys_[size_t(i)].held = false;
     if (holds_ > 0) {
         holds_ = 0;
-        onUp.Invoke();
+        ui.QueueRelease(this);
     }
     Selectable::LeaveEngine();
 }

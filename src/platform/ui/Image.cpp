@@ -11,7 +11,7 @@ HW_REGISTER_COMPONENT(Image);
 
 void Image::Reflect(Fields<Image>& f) {
     f.Inherit<Graphic>();
-    f("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin)(
+    f("sprite", &Image::sprite)("imageType", &Image::imageType)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin)(
         "fillAmount", &Image::fillAmount)("fillClockwise", &Image::fillClockwise)("preserveAspect",
                                                                                   &Image::preserveAspect);
 }
@@ -63,13 +63,13 @@ UiShape Image::Shape(const UiRect& rectIn, Vec2 pivot) const {
         }
     }
     UiShape s;
-    float f = type == ImageType::Filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
+    float f = imageType == ImageType::Filled ? std::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
     if (f <= 0) return s;
     auto quad = [&s](Vec2 lo, Vec2 hi) {
         s.count = 4;
         s.uv[0] = lo, s.uv[1] = {lo.x, hi.y}, s.uv[2] = hi, s.uv[3] = {hi.x, lo.y};
     };
-    if (type == ImageType::Simple || f >= 1) {
+    if (imageType == ImageType::Simple || f >= 1) {
         quad({0, 0}, {1, 1});
     } else if (fillMethod == FillMethod::Horizontal) {
         fillOrigin == 1 ? quad({1 - f, 0}, {1, 1}) : quad({0, 0}, {f, 1});

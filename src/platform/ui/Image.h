@@ -21,7 +21,8 @@ struct UiShape {
 class Image : public Graphic {
 public:
     SpriteRef sprite;
-    ImageType type = ImageType::Simple;
+    // Not `type`: scene files name the component by that key.
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;

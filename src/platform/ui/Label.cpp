@@ -48,6 +48,7 @@ void Label::LayOut(Vec2 box, const Canvas* canvas) {
                 s.sprites == laidOutSprites_ && s.sprites->size() == laidOutSpriteCount_;
     if (same) return;
     LayOutText(text, box, s, layout_);
+    ++layoutCount_;
     laidOutText_ = text;
     laidOutStyle_ = style;
     laidOutBox_ = box;

@@ -24,12 +24,17 @@ public:
     void SetText(std::string_view t) { text = t; }
     // The text as set in the rectangle as it is now.
     const TextLayout& textLayout();
+    // As the last layout pass set it, for drawing.
+    const TextLayout& laidOut() const { return layout_; }
     // The size it is drawn at once shrunk (fontSize when it fits as it is).
     float resolvedFontSize() { return fontSize * textLayout().scale; }
     int characterCount() { return textLayout().characterCount; }
     int lineCount() { return int(textLayout().lines.size()); }
     // The characters drawn now.
     int visibleCharacters() const;
+    // How many times the text has been set: only a change of the text, a setting or the
+    // rectangle sets it again (colour, alpha and the typewriter do not).
+    int layoutCount() const { return layoutCount_; }
     // The sprites "<sprite=N>" reads: its own, or its canvas's.
     const std::vector<SpriteRef>* SpriteList(const Canvas* canvas) const;
 
@@ -47,6 +52,7 @@ private:
     const void* laidOutSprites_ = nullptr;
     size_t laidOutSpriteCount_ = 0;
     bool laidOut_ = false;
+    int layoutCount_ = 0;
 };
 
 }  // namespace hw

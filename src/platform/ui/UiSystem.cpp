@@ -81,6 +81,8 @@ void UiSystem::Unregister(Button* b) {
     if (submitHeld_ == b) submitHeld_ = nullptr;
 }
 
+void UiSystem::QueueRelease(Button* b) { releases_.emplace_back(b); }
+
 void UiSystem::Compact() {
     canvases_.Compact();
     selectables_.Compact();
@@ -282,6 +284,12 @@ bool UiSystem::WantsLayout(const Input& in) const {
 
 void UiSystem::HandleInput(const Input& in) {
     backHandled_ = false;
+    if (!releases_.empty()) {
+        auto releases = std::move(releases_);
+        releases_.clear();
+        for (auto& ref : releases)
+            if (Button* b = ref.get()) b->onUp.Invoke();
+    }
     if (selected_ && !(selected_->isActiveAndEnabled() && selected_->IsInteractable())) SetSelected(nullptr);
     // Presses go by what is on the screen now: whatever moved since the last drawing counts.
     if (WantsLayout(in)) Layout();

@@ -90,6 +90,8 @@ public:
     void Unregister(Selectable* s);
     void Register(Button* b) { buttons_.Add(b); }
     void Unregister(Button* b);
+    // A held button that was switched off hears its release at the next input step.
+    void QueueRelease(Button* b);
     void Compact();
     void CheckRegistries(std::vector<std::string>& problems, const std::function<bool(const Component*)>& loaded) const;
     const Registry<Canvas>& canvases() const { return canvases_; }
@@ -120,6 +122,7 @@ private:
         Button* button;
     };
     std::vector<Capture> captures_;
+    std::vector<WeakRef<Button>> releases_;
     Selectable* selected_ = nullptr;
     Button* submitHeld_ = nullptr;
     struct BackHandler {

@@ -28,7 +28,7 @@ protected:
 // Bars and gauges: how much of a 200 x 200 image a fill shows, and which side of it.
 TEST_F(UiImage, FilledImagesShowTheirShareFromTheirOrigin) {
     auto* image = Box("Gauge", {0, 0}, {200, 200});
-    image->type = hw::ImageType::Filled;
+    image->imageType = hw::ImageType::Filled;
     const Vec2 m = Middle();
     // Points of the square by quarter: upper right, upper left, lower left, lower right.
     const Vec2 ur = m + Vec2{50, 50}, ul = m + Vec2{-50, 50}, ll = m + Vec2{-50, -50}, lr = m + Vec2{50, -50};

@@ -180,12 +180,26 @@ TEST_F(UiInput, AHeldButtonThatGoesAwayOrLosesTheWindowReportsItsRelease) {
     Pointer(m, true);
     engine().RunFrame();
     b->gameObject()->SetActive(false);
-    EXPECT_EQ(c.up, 1);
+    EXPECT_EQ(c.up, 0) << "not in the middle of switching it off";
+    engine().RunFrame();
+    EXPECT_EQ(c.up, 1) << "but at the next input step";
     b->gameObject()->SetActive(true);
     Pointer(m, false);
     engine().RunFrame();
     EXPECT_EQ(c.up, 1) << "the release of a press that was given up reaches nothing";
     EXPECT_EQ(c.click, 0);
+
+    // One that is destroyed while held hears nothing more.
+    Counts gone;
+    auto* doomed = MakeButton("Doomed", {0, 0}, {100, 100}, gone);
+    Pointer(m, true);
+    engine().RunFrame();
+    ASSERT_EQ(gone.down, 1);
+    hw::Destroy(doomed->gameObject());
+    engine().RunFrame();
+    EXPECT_EQ(gone.up, 0);
+    Pointer(m, false);
+    engine().RunFrame();
 
     b->BindKey(hw::Key::Right);
     Pointer(m, true);

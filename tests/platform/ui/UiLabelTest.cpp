@@ -211,6 +211,41 @@ TEST_F(UiLabel, TheVisibleCharacterLimitRevealsTheTextWithoutMovingIt) {
     }
 }
 
+TEST_F(UiLabel, TheTextIsSetAgainOnlyWhenItOrItsBoxChanges) {
+    auto* label = MakeLabel("1 250", {400, 100}, 50);
+    engine().RunFrames(3);
+    const int once = label->layoutCount();
+    EXPECT_GE(once, 1);
+    label->color = {1, 0, 0, 0.5f};
+    label->maxVisibleCharacters = 2;
+    engine().RunFrames(3);
+    EXPECT_EQ(label->layoutCount(), once);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"text", [&] { label->SetText("1 251"); }},
+        {"size", [&] { label->fontSize = 48; }},
+        {"alignment", [&] { label->alignment = hw::TextAlign::Right; }},
+        {"rectangle", [&] { label->rectTransform()->SetSizeDelta({300, 100}); }},
+        {"canvas width of a stretched label", [&] {
+             label->rectTransform()->anchorMin = {0, 0.5f};
+             label->rectTransform()->anchorMax = {1, 0.5f};
+             engine().RunFrame();
+             engine().SetScreenSize(1600, 720);
+         }},
+    };
+    for (const Change& c : changes) {
+        const int before = label->layoutCount();
+        c.apply();
+        engine().RunFrame();
+        const int after = label->layoutCount();
+        EXPECT_GT(after, before) << c.what;
+        engine().RunFrames(2);
+        EXPECT_EQ(label->layoutCount(), after) << c.what << ": set once, not every frame";
+    }
+}
+
 TEST_F(UiLabel, AlignmentPlacesTheLinesInTheBox) {
     auto* label = MakeLabel("AB\nCDEF", {600, 300}, 40);
     const float topBaseline = label->textLayout().lines[0].baseline;
