@@ -11,16 +11,8 @@ namespace {
 
 using hw::Vec2;
 
-class UiScene : public hwtest::EngineTest {
+class UiScene : public hwtest::FixtureResourcesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        hw::Paths::SetResourceDir(HILLWRECK_TEST_FIXTURES "/resources");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        hw::Paths::SetResourceDir(HILLWRECK_SOURCE_DIR "/resources");
-    }
     template <class T>
     T* Get(const char* path) {
         hw::GameObject* o = hw::GameObject::Find(path);
