@@ -89,7 +89,8 @@ UiFonts& UiFonts::Get() {
 
 UiFonts::UiFonts() {
     buffer_ = hb_buffer_create();
-    if (!FcInit()) {
+    started_ = FcInit();
+    if (!started_) {
         Log::Error("fontconfig cannot start: labels are set without fonts");
         return;
     }
@@ -110,6 +111,8 @@ UiFonts::~UiFonts() {
     for (FontFace& f : faces_)
         if (f.font) hb_font_destroy(f.font);
     hb_buffer_destroy(buffer_);
+    // Gives back fontconfig's configuration, which it otherwise keeps to the end of the process.
+    if (started_) FcFini();
 }
 
 int UiFonts::FaceFor(char32_t codepoint, bool bold) const {

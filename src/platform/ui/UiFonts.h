@@ -43,6 +43,7 @@ private:
     UiFonts();
     FontFace faces_[kFaceCount];
     hb_buffer_t* buffer_ = nullptr;
+    bool started_ = false;
 };
 
 }  // namespace hw
