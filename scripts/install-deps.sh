@@ -9,7 +9,9 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fontconfig libfontconfig-dev fonts-dejavu-core xvfb xauth python3
+  fontconfig libfontconfig-dev libharfbuzz-dev fonts-dejavu-core xvfb xauth python3
+  # The labels' Chinese face: a small CJK font that fontconfig finds for zh-cn.
+  fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do

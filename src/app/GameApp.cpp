@@ -15,6 +15,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/SdlInput.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/util/FolderLock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
@@ -134,7 +135,8 @@ int RunGame(const RunOptions& o) {
         last = now;
         engine.RunFrame(dt);
         ++frames;
-        if (engine.input().GetKeyDown(Key::Escape)) engine.RequestQuit();
+        // Esc closes the open window first; with none open it quits.
+        if (engine.input().GetKeyDown(Key::Escape) && !engine.ui().backHandled()) engine.RequestQuit();
         if (window) {
             int fps = engine.clock().targetFrameRate();
             if (fps > 0)

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/util/Paths.h"
 #include "support/GameTest.h"
 
 namespace hwtest {
@@ -28,6 +29,19 @@ protected:
 
     std::unique_ptr<hw::Engine> engine_;
     hw::Scene* scene_ = nullptr;
+};
+
+// An engine that reads its scenes, prefabs and sprites from tests/fixtures/resources.
+class FixtureResourcesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        hw::Paths::SetResourceDir(HILLWRECK_TEST_FIXTURES "/resources");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        hw::Paths::SetResourceDir(HILLWRECK_SOURCE_DIR "/resources");
+    }
 };
 
 }  // namespace hwtest

@@ -62,6 +62,8 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The pointer went down over one of the object's colliders, where no UI caught it.
+    virtual void OnMouseDown() {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
 

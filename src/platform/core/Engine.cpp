@@ -11,6 +11,7 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -40,6 +41,7 @@ Engine::Engine(EngineOptions options)
       routines_(clock_),
       tweens_(std::make_unique<TweenService>()),
       input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiSystem>(*this)),
       nullBackend_(std::make_unique<NullRenderBackend>()),
       backend_(nullBackend_.get()) {
     g_current = this;
@@ -254,6 +256,7 @@ void Engine::CompactLists() {
     lateList_.Compact();
     renderers_.Compact();
     cameras_.Compact();
+    ui_->Compact();
 }
 
 namespace {
@@ -315,6 +318,7 @@ std::vector<std::string> Engine::RegistryProblems() const {
     for (const Component* c : fixedList_) check(c, "fixed-step", false);
     for (const Component* c : updateList_) check(c, "update", false);
     for (const Component* c : lateList_) check(c, "late-update", false);
+    ui_->CheckRegistries(problems, inLoadedScene);
     for (const Scene* s : loaded)
         if (const PhysicsWorld* w = s->physicsIfAny()) w->CheckRegistries(problems);
     return problems;

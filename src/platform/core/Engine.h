@@ -55,6 +55,9 @@ public:
     TweenService& tweens() { return *tweens_; }
     Input& input() { return *input_; }
     AudioDevice& audio() { return *audio_; }
+    // The canvases and controls of every loaded scene, and the input that reaches them.
+    UiSystem& ui() { return *ui_; }
+    const UiSystem& ui() const { return *ui_; }
 
     // One frame of the main loop with this much real time since the last one.
     void RunFrame(float unscaledDt);
@@ -126,6 +129,8 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<Input> input_;
+    // Ahead of the scenes, so that it outlives every component that leaves it.
+    std::unique_ptr<UiSystem> ui_;
     SceneManager scenes_;
     std::unique_ptr<RenderBackend> nullBackend_;
     RenderBackend* backend_ = nullptr;

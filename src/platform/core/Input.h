@@ -18,13 +18,19 @@ enum class Key : std::uint8_t {
 // test) take effect at the start of the next frame, in the order they came.
 class Input {
 public:
+    // The mouse is pointer 0; a finger on a touch screen is 1 + SDL's number for it, so two
+    // thumbs hold two on-screen controls at once.
+    static constexpr std::int64_t kMouse = 0;
     struct PointerEvent {
         Vec2 screen;  // pixels, origin top left
         bool down;
+        std::int64_t pointer = kMouse;
     };
 
     void PostKey(Key key, bool down) { queuedKeys_.push_back({key, down}); }
-    void PostPointer(Vec2 screen, bool down) { queuedPointer_.push_back({screen, down}); }
+    void PostPointer(Vec2 screen, bool down, std::int64_t pointer = kMouse) {
+        queuedPointer_.push_back({screen, down, pointer});
+    }
 
     bool GetKey(Key k) const { return held_[int(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[int(k)]; }

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hw {
 
@@ -15,6 +16,10 @@ void NullRenderBackend::RenderFrame(Engine& engine) {
     if (cam)
         for (Renderer* r : engine.renderers())
             if (r->isActiveAndEnabled() && r->isVisible()) ++drawCount_;
+    // The UI's layout, as the window lays it out before drawing over the world.
+    uiDrawCount_ = 0;
+    for (const UiDrawItem& item : engine.ui().Layout())
+        if (item.Drawn(engine.screenWidth(), engine.screenHeight())) ++uiDrawCount_;
 }
 
 }  // namespace hw

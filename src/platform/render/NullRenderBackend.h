@@ -13,11 +13,13 @@ public:
 
     // What the last frame would have drawn.
     int lastDrawCount() const { return drawCount_; }
+    int lastUiDrawCount() const { return uiDrawCount_; }
     bool lastHadCamera() const { return hadCamera_; }
     Color lastBackground() const { return background_; }
 
 private:
     int drawCount_ = 0;
+    int uiDrawCount_ = 0;
     bool hadCamera_ = false;
     Color background_{0, 0, 0, 1};
 };

@@ -78,8 +78,15 @@ bool SdlInput::Handle(const SDL_Event& e, Engine& engine) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            // SDL also reports every touch as a mouse click; the finger events below carry it.
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 engine.input().PostPointer({float(e.button.x), float(e.button.y)}, e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+            // Fingers come in shares of the window's size.
+            engine.input().PostPointer({e.tfinger.x * float(engine.screenWidth()), e.tfinger.y * float(engine.screenHeight())},
+                                       e.type == SDL_FINGERDOWN, 1 + std::int64_t(e.tfinger.fingerId));
             return true;
         default: return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SpriteDraw.h"
+#include "platform/ui/UiDraw.h"
 
 namespace hw {
 
@@ -49,6 +50,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
 }
 
 SdlWindow::~SdlWindow() {
+    ui_.reset();
     sprites_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -90,11 +92,14 @@ void SdlWindow::RenderFrame(Engine& engine) {
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
+    if (!sprites_) sprites_ = std::make_unique<SpriteDraw>(renderer_);
     if (cam) {
-        if (!sprites_) sprites_ = std::make_unique<SpriteDraw>(renderer_);
         sprites_->DrawWorld(engine, *cam);
         if (debugOverlay) DrawPhysicsShapes(engine, *cam, renderer_);
     }
+    // The UI over the world, in window pixels.
+    if (!ui_) ui_ = std::make_unique<UiDraw>(renderer_, *sprites_);
+    ui_->Draw(engine);
     SDL_RenderPresent(renderer_);
 }
 

@@ -16,6 +16,7 @@ namespace hw {
 
 class Engine;
 class SpriteDraw;
+class UiDraw;
 
 // The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
 class SdlWindow : public RenderBackend {
@@ -38,6 +39,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteDraw> sprites_;
+    std::unique_ptr<UiDraw> ui_;
     void ToggleFullscreen();
 
     std::vector<_SDL_GameController*> pads_;

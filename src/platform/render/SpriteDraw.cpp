@@ -14,6 +14,7 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
@@ -21,13 +22,15 @@
 namespace hw {
 
 SpriteDraw::~SpriteDraw() {
-    for (auto& [key, tex] : textures_)
-        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [file, sizes] : textures_)
+        for (auto& [width, tex] : sizes)
+            if (tex) SDL_DestroyTexture(tex);
 }
 
 SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height) {
-    auto key = std::make_pair(file, width);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    auto byFile = textures_.find(std::string_view(file));
+    if (byFile != textures_.end())
+        if (auto it = byFile->second.find(width); it != byFile->second.end()) return it->second;
     SDL_Texture* texture = nullptr;
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(Paths::Resource(file).c_str(), &err);
@@ -56,14 +59,18 @@ SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height)
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
         }
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            // Drawn between power-of-two steps of its size: smoothed, not with jagged edges.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
         cairo_surface_destroy(surface);
         g_object_unref(handle);
     } else {
         Log::Error(Paths::Resource(file).string() + ": " + (err ? err->message : "cannot be drawn"));
         if (err) g_error_free(err);
     }
-    textures_[key] = texture;
+    textures_[file][width] = texture;
     return texture;
 }
 

@@ -28,15 +28,16 @@ public:
 
     // Returns how many renderers it drew.
     int DrawWorld(Engine& engine, const Camera& camera);
+    // The sprite's texture for drawing it this many pixels wide (the UI draws with it too).
+    SDL_Texture* TextureFor(const Sprite& sprite, float drawnWidthPixels);
 
 private:
     SDL_Texture* Texture(const std::string& file, int width, int height);
-    // The sprite's texture for a picture this many pixels wide on screen.
-    SDL_Texture* TextureFor(const Sprite& sprite, float drawnWidthPixels);
     void DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit);
 
     SDL_Renderer* renderer_;
-    std::map<std::pair<std::string, int>, SDL_Texture*> textures_;
+    // By file, then width; looked up by the sprite's own name, so drawing makes no strings.
+    std::map<std::string, std::map<int, SDL_Texture*>, std::less<>> textures_;
     std::vector<Renderer*> order_;
     std::vector<SDL_Vertex> vertices_;
 };

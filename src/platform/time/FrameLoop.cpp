@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
 
 namespace hw {
 namespace {
@@ -26,9 +27,12 @@ void Engine::RunFrame(float unscaledDt) {
     Trace("input");
     if (poller_) poller_();
     input_->BeginFrame();
+    ui_->HandleInput(*input_);
     for (bool focus : focusEvents_) {
         if (focus == hadFocus_) continue;
         hadFocus_ = focus;
+        // Nothing stays held down while the window is away.
+        if (!focus) ui_->ReleaseAll();
         const auto& loaded = scenes_.LoadedScenes();
         for (size_t si = 0; si < loaded.size(); ++si)
             for (size_t i = 0; i < loaded[si]->objects().size(); ++i) {

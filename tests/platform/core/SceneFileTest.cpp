@@ -24,17 +24,7 @@ struct TestHolder : hw::Component {
 };
 HW_REGISTER_COMPONENT(TestHolder);
 
-class SceneFiles : public hwtest::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        hw::Paths::SetResourceDir(HILLWRECK_TEST_FIXTURES "/resources");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        hw::Paths::SetResourceDir(HILLWRECK_SOURCE_DIR "/resources");
-    }
-};
+class SceneFiles : public hwtest::FixtureResourcesTest {};
 
 TEST_F(SceneFiles, ObjectsComponentsReferencesAndPrefabCopies) {
     ASSERT_TRUE(engine().scenes().LoadSceneNow("small")) << engine().scenes().lastError();

@@ -1,0 +1,53 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/FieldTraits.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hw {
+
+HW_REGISTER_COMPONENT(Canvas);
+
+void Canvas::Reflect(Fields<Canvas>& f) {
+    f("referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
+        "sortingOrder", &Canvas::sortingOrder)("sprites", &Canvas::sprites);
+}
+
+Canvas::~Canvas() {
+    if (Engine* e = Engine::CurrentOrNull()) e->ui().Unregister(this);
+}
+
+void Canvas::JoinEngine() { Engine::Current().ui().Register(this); }
+void Canvas::LeaveEngine() { Engine::Current().ui().Unregister(this); }
+
+float Canvas::ScaleFor(Vec2 reference, float match, int screenWidth, int screenHeight) {
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    // Mixed in log space, so that a match of 0.5 treats doubling the width and halving the
+    // height alike.
+    float logW = std::log2(float(screenWidth) / reference.x), logH = std::log2(float(screenHeight) / reference.y);
+    return std::exp2(Lerp(logW, logH, std::clamp(match, 0.0f, 1.0f)));
+}
+
+float Canvas::scaleFactor() const {
+    const Engine& e = Engine::Current();
+    return ScaleFor(referenceResolution, matchWidthOrHeight, e.screenWidth(), e.screenHeight());
+}
+
+Vec2 Canvas::size() const {
+    const Engine& e = Engine::Current();
+    float s = scaleFactor();
+    return {float(e.screenWidth()) / s, float(e.screenHeight()) / s};
+}
+
+Affine2 Canvas::canvasToScreen() const {
+    float s = scaleFactor();
+    return {s, 0, 0, -s, 0, float(Engine::Current().screenHeight())};
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const { return canvasToScreen().Inverse().Apply(screenPixels); }
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasToScreen().Apply(canvasPoint); }
+
+}  // namespace hw

@@ -1,0 +1,14 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/core/FieldTraits.h"
+
+namespace hw {
+
+HW_REGISTER_COMPONENT(CanvasGroup);
+
+void CanvasGroup::Reflect(Fields<CanvasGroup>& f) {
+    f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)("blocksRaycasts",
+                                                                                &CanvasGroup::blocksRaycasts);
+}
+
+}  // namespace hw

@@ -1,0 +1,63 @@
+#include "platform/ui/UiTweens.h"
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hw {
+namespace {
+
+Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+float Mix(float a, float b, float t) { return Lerp(a, b, t); }
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+
+// A value of a component from where it stands at the start to `to`.
+template <class C, class V>
+Tween& TweenOf(C* target, V to, float seconds, V (*read)(const C&), void (*write)(C&, V)) {
+    auto from = std::make_shared<V>();
+    WeakRef<C> ref(target);
+    return Engine::Current()
+        .tweens()
+        .Value(target ? target->gameObject() : nullptr, 0, 1, seconds)
+        .SetOnStart([ref, from, read] {
+            if (C* c = ref.get()) *from = read(*c);
+        })
+        .SetOnUpdate([ref, from, to, write](float t) {
+            if (C* c = ref.get()) write(*c, Mix(*from, to, t));
+        });
+}
+
+}  // namespace
+
+Tween& TweenAnchoredPosition(RectTransform* rt, Vec2 to, float seconds) {
+    return TweenOf<RectTransform, Vec2>(
+        rt, to, seconds, [](const RectTransform& r) { return r.anchoredPosition; },
+        [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; });
+}
+
+Tween& TweenColor(Graphic* graphic, Color to, float seconds) {
+    return TweenOf<Graphic, Color>(
+        graphic, to, seconds, [](const Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; });
+}
+
+Tween& TweenAlpha(Graphic* graphic, float to, float seconds) {
+    return TweenOf<Graphic, float>(
+        graphic, to, seconds, [](const Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });
+}
+
+Tween& TweenGroupAlpha(CanvasGroup* group, float to, float seconds) {
+    return TweenOf<CanvasGroup, float>(
+        group, to, seconds, [](const CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float a) { g.alpha = a; });
+}
+
+Tween& TweenFillAmount(Image* image, float to, float seconds) {
+    return TweenOf<Image, float>(
+        image, to, seconds, [](const Image& i) { return i.fillAmount; }, [](Image& i, float f) { i.fillAmount = f; });
+}
+
+}  // namespace hw
