@@ -376,9 +376,40 @@ def plank_prefab(i):
                 {"type": "SpriteRenderer", "sprite": f"sprites/crates/plank_{i}.svg", "sortingOrder": 1}]}
 
 
+# How far the ground's edge may stray from the terrain's points (units). Dropping points along
+# gentle curves leaves the physics far fewer edges to test, the road the same to the eye and wheel.
+GROUND_TOLERANCE = 0.02
+
+
+def simplified(points, tolerance=GROUND_TOLERANCE):
+    """The fewest of the points (Douglas-Peucker) that keep every dropped one within tolerance."""
+    if len(points) < 3:
+        return list(points)
+    keep = [False] * len(points)
+    keep[0] = keep[-1] = True
+    stack = [(0, len(points) - 1)]
+    while stack:
+        a, b = stack.pop()
+        (ax, ay), (bx, by) = points[a], points[b]
+        dx, dy = bx - ax, by - ay
+        norm = math.hypot(dx, dy) or 1.0
+        worst, at = -1.0, None
+        for i in range(a + 1, b):
+            px, py = points[i]
+            d = abs(dy * (px - ax) - dx * (py - ay)) / norm
+            if d > worst:
+                worst, at = d, i
+        if at is not None and worst > tolerance:
+            keep[at] = True
+            stack.append((a, at))
+            stack.append((at, b))
+    return [p for p, k in zip(points, keep) if k]
+
+
 def section_scene(stage, section):
     length = SECTION_LENGTHS[stage - 1][section - 1]
     chains, pits, height, features = terrain(stage, section, length)
+    chains = [simplified(c) for c in chains]
     ground = []
     for k, c in enumerate(chains):
         earth, top = GROUND_COLOURS[stage]
@@ -416,9 +447,27 @@ def section_scene(stage, section):
                                                {"type": "CameraFollow", "leftWall": "Level/LeftWall"}]},
                 **{f"Background/Tile{k}": tile_art for k in range(3)},
                 "Run": {"components": [{"type": "LevelController", "startPosition": "Level/Start",
-                                        "finishPosition": "Level/Finish"}]}}},
+                                        "finishPosition": "Level/Finish"}]},
+                **unused_pools(stage)}},
         ],
     }
+
+
+def unused_pools(stage):
+    """The rig's crate pools of kinds this stage never uses, left empty (they may still grow)."""
+    with open(f"{generated.RESOURCES}/prefabs/level_rig.json") as f:
+        rig = json.load(f)
+    kinds = None
+    def find(o):
+        nonlocal kinds
+        for c in o.get("components", []):
+            if c.get("type") == "LevelObjectPooler":
+                kinds = set(c[f"level{stage}CrateNumbers"])
+        for child in o.get("children", []):
+            find(child)
+    find(rig)
+    return {f"Pools/CratePool{k}": {"components": [{"type": "ObjectPooler", "pooledAmount": 0}]}
+            for k in range(12) if kinds is not None and k not in kinds}
 
 
 def text(obj):

@@ -49,10 +49,11 @@ HANGING = dict(UPRIGHT, **{
 SLOTS = ["arm_back_upper", "arm_back_lower", "leg_back_upper", "leg_back_lower", "foot_back", "hip", "torso",
          "head", "leg_front_upper", "leg_front_lower", "foot_front", "arm_front_upper", "arm_front_lower"]
 
-# Which bones get ragdoll bodies, and how far each may turn from its setup angle.
+# Which bones get ragdoll bodies, and how far each may turn from its setup angle. Forearms and
+# shins ride on their upper limbs: half the bodies and joints a thrown zombie costs the physics,
+# and it still flails at the shoulders, hips and neck.
 RAGDOLL = {"hip": None, "torso": (-40, 40), "head": (-45, 45), "arm_back_upper": None, "arm_front_upper": None,
-           "arm_back_lower": (-110, 30), "arm_front_lower": (-110, 30), "leg_back_upper": (-90, 60),
-           "leg_front_upper": (-90, 60), "leg_back_lower": (-5, 130), "leg_front_lower": (-5, 130)}
+           "leg_back_upper": (-90, 60), "leg_front_upper": (-90, 60)}
 
 EASE = [0.4, 0, 0.6, 1]
 

@@ -24,6 +24,7 @@ void Skeleton::SetToSetupPose() {
 }
 
 void Skeleton::UpdateWorldTransform() {
+    ++poseVersion_;
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
         if (b.held) {
@@ -55,6 +56,7 @@ bool Skeleton::SetSkin(std::string_view name) {
     skin_ = next;
     for (size_t i = 0; i < slotAttachments_.size(); ++i)
         if (const RegionAttachment* shown = slotAttachments_[i]) slotAttachments_[i] = Resolve(int(i), shown->name);
+    ++poseVersion_;  // other pictures, other bounds
     return true;
 }
 
@@ -64,6 +66,7 @@ bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment)
     const RegionAttachment* a = Resolve(s, attachment);
     if (!a && !attachment.empty()) return false;
     slotAttachments_[size_t(s)] = a;
+    ++poseVersion_;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     // Every bone back to its setup position, rotation and scale.
     void SetToSetupPose();
     void UpdateWorldTransform();
+    // Counts the poses worked out, so what depends on the pose knows when to work again.
+    std::uint64_t poseVersion() const { return poseVersion_; }
 
     const SkinData& skin() const { return *skin_; }
     // Wears a skin by name; each slot keeps showing the attachment of the same name, from the
@@ -49,6 +52,7 @@ private:
 
     SkeletonDataRef data_;
     std::vector<Bone> bones_;
+    std::uint64_t poseVersion_ = 0;
     const SkinData* skin_;
     std::vector<const RegionAttachment*> slotAttachments_;
     std::vector<std::string> unknownSkins_;  // already reported

@@ -28,6 +28,12 @@ public:
 
 private:
     mutable WeakRef<SkeletonAnimation> animation_;
+    // The attachments' box in the object's own frame, for the pose it was worked out for: a
+    // zombie standing unseen (animation off) costs the visibility test four points, not its parts.
+    mutable Bounds localBounds_;
+    mutable bool hasLocalBounds_ = false;
+    mutable std::uint64_t boundsPose_ = ~std::uint64_t(0);
+    mutable const void* boundsSkeleton_ = nullptr;
 };
 
 }  // namespace hw

@@ -108,12 +108,13 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     world_->SetContactListener(callbacks_.get());
     world_->SetContactFilter(callbacks_.get());
     world_->SetDestructionListener(callbacks_.get());
-    // Room for a busy step's contacts, so steady play does not allocate.
+    // Room for a level's bodies and colliders (pools, zombies, ragdolls) and a busy step's
+    // contacts, so neither waking pooled objects nor steady play allocates.
     events_.reserve(256);
-    bodies_.reserve(64);
-    colliders_.reserve(128);
-    stepBodies_.reserve(64);
-    stepColliders_.reserve(128);
+    bodies_.reserve(1024);
+    colliders_.reserve(2048);
+    stepBodies_.reserve(1024);
+    stepColliders_.reserve(2048);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -4,17 +4,60 @@
 
 #include <librsvg/rsvg.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <string_view>
 
 #include "platform/util/Paths.h"
 
 namespace hw {
+
+namespace {
+
+// The width and height that the <svg> element states in plain pixels, read from the file's start
+// without parsing the picture: a level names hundreds of sprites, and a run needs their sizes, not
+// their pictures (the window parses each once when it first draws it).
+bool StatedSize(const std::filesystem::path& path, double& w, double& h) {
+    std::ifstream in(path, std::ios::binary);
+    char buf[1024];
+    in.read(buf, sizeof buf);
+    std::string_view head(buf, size_t(in.gcount()));
+    size_t svg = head.find("<svg");
+    if (svg == std::string_view::npos) return false;
+    size_t end = head.find('>', svg);
+    if (end == std::string_view::npos) return false;
+    std::string_view tag = head.substr(svg, end - svg);
+    auto number = [&](std::string_view name, double& out) {
+        std::string key = " " + std::string(name) + "=\"";
+        size_t at = tag.find(key);
+        if (at == std::string_view::npos) return false;
+        std::string value(tag.substr(at + key.size(), tag.find('"', at + key.size()) - at - key.size()));
+        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+        char* stop = nullptr;
+        out = std::strtod(value.c_str(), &stop);
+        return !value.empty() && stop && *stop == '\0' && out > 0;
+    };
+    return number("width", w) && number("height", h);
+}
+
+}  // namespace
 
 SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& error) {
     static std::map<std::pair<std::string, float>, SpriteRef> cache;
     auto key = std::make_pair(file, pixelsPerUnit);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto path = Paths::Resource(file);
+    auto made = [&](double w, double h) {
+        auto s = std::make_shared<Sprite>();
+        s->file = file;
+        s->widthPixels = float(w);
+        s->heightPixels = float(h);
+        s->pixelsPerUnit = pixelsPerUnit;
+        cache[key] = s;
+        return SpriteRef(s);
+    };
+    if (double w = 0, h = 0; StatedSize(path, w, h)) return made(w, h);
     GError* gerr = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerr);
     if (!handle) {
@@ -35,13 +78,7 @@ SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& 
         error = path.string() + ": the picture has no size (give the svg a width and height)";
         return nullptr;
     }
-    auto s = std::make_shared<Sprite>();
-    s->file = file;
-    s->widthPixels = float(w);
-    s->heightPixels = float(h);
-    s->pixelsPerUnit = pixelsPerUnit;
-    cache[key] = s;
-    return s;
+    return made(w, h);
 }
 
 bool FieldTraits<SpriteRef>::Read(SpriteRef& out, const nlohmann::json& j, ReadContext& ctx) {

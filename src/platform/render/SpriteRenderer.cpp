@@ -2,6 +2,7 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -25,12 +26,18 @@ Vec2 SpriteRenderer::DrawnSize() const {
 
 bool SpriteRenderer::WorldBounds(Bounds& out) const {
     if (!sprite) return false;
-    Vec2 size = DrawnSize();
-    // The box around the picture as it is turned about its pivot.
-    Vec2 pivotOffset{(0.5f - sprite->pivot.x) * size.x, (0.5f - sprite->pivot.y) * size.y};
-    float r = transform().rotation() * kDeg2Rad, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
-    Vec2 center = transform().position().xy() + pivotOffset.Rotated(transform().rotation());
-    out = {center, {size.x * c + size.y * s, size.x * s + size.y * c}};
+    // The picture's corners in the object's frame, about its pivot, through the object's one
+    // world matrix: no angles worked out again, whatever the parents do.
+    Vec2 w = sprite->worldSize();
+    Vec2 lo{-sprite->pivot.x * w.x, -sprite->pivot.y * w.y}, hi{lo.x + w.x, lo.y + w.y};
+    const Affine2 m = transform().LocalToWorld();
+    const Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+    Vec2 mn = c[0], mx = c[0];
+    for (const Vec2& p : c) {
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    out = Bounds::FromMinMax(mn, mx);
     return true;
 }
 
