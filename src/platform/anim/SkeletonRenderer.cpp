@@ -42,15 +42,7 @@ bool SkeletonRenderer::WorldBounds(Bounds& out) const {
         if (any) localBounds_ = Bounds::FromMinMax(lo, hi);
     }
     if (!hasLocalBounds_) return false;
-    const Affine2 toWorld = transform().LocalToWorld();
-    Vec2 mn = localBounds_.Min(), mx = localBounds_.Max();
-    const Vec2 box[4] = {toWorld.Apply(mn), toWorld.Apply({mx.x, mn.y}), toWorld.Apply(mx), toWorld.Apply({mn.x, mx.y})};
-    Vec2 lo = box[0], hi = box[0];
-    for (const Vec2& c : box) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    out = Bounds::FromMinMax(lo, hi);
+    out = MappedBox(transform().LocalToWorld(), localBounds_.Min(), localBounds_.Max());
     return true;
 }
 

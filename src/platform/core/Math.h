@@ -112,6 +112,17 @@ struct Affine2 {
     }
 };
 
+// The box around a rectangle (lo to hi in its own frame) as a map puts it in the world.
+inline Bounds MappedBox(const Affine2& m, Vec2 lo, Vec2 hi) {
+    const Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+    Vec2 mn = c[0], mx = c[0];
+    for (const Vec2& p : c) {
+        mn = {p.x < mn.x ? p.x : mn.x, p.y < mn.y ? p.y : mn.y};
+        mx = {p.x > mx.x ? p.x : mx.x, p.y > mx.y ? p.y : mx.y};
+    }
+    return Bounds::FromMinMax(mn, mx);
+}
+
 inline float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 // An angle in degrees brought into 0 up to 360.
 inline float WrapDegrees360(float deg) {

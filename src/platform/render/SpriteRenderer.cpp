@@ -30,14 +30,7 @@ bool SpriteRenderer::WorldBounds(Bounds& out) const {
     // world matrix: no angles worked out again, whatever the parents do.
     Vec2 w = sprite->worldSize();
     Vec2 lo{-sprite->pivot.x * w.x, -sprite->pivot.y * w.y}, hi{lo.x + w.x, lo.y + w.y};
-    const Affine2 m = transform().LocalToWorld();
-    const Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
-    Vec2 mn = c[0], mx = c[0];
-    for (const Vec2& p : c) {
-        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-    }
-    out = Bounds::FromMinMax(mn, mx);
+    out = MappedBox(transform().LocalToWorld(), lo, hi);
     return true;
 }
 
