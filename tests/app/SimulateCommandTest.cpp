@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <fstream>
 #include <string>
 
@@ -46,7 +48,11 @@ TEST_F(SimulateCommand, TheFactoryCarOnTheAutopilotIsLostPartWayThroughTheFirstS
 }
 
 // Stage s is meant for car s - 1; fully upgraded it gets through every section of its stage.
+// Through zombies, crates and barrels: the content is a fair test, and across the twelve sections
+// every kind of zombie is hit somewhere, crates break and barrels go off.
 TEST_F(SimulateCommand, EveryUpgradeOfEachStagesCarFinishesEverySectionOfItsStage) {
+    std::map<std::string, int> zombiesByKind;
+    int cratesBroken = 0, barrelsExploded = 0;
     for (int stage = 1; stage <= 4; ++stage)
         for (int section = 1; section <= 3; ++section) {
             std::string scene = "lvl_" + std::to_string(stage) + "_" + std::to_string(section);
@@ -59,7 +65,15 @@ TEST_F(SimulateCommand, EveryUpgradeOfEachStagesCarFinishesEverySectionOfItsStag
             EXPECT_EQ(r.result["distance"].get<float>(), length);
             EXPECT_EQ(r.result["sectionLength"].get<float>(), length);
             EXPECT_NEAR(r.result["averageSpeed"].get<double>(), length / r.result["time"].get<double>(), 1e-3);
+            for (auto& [kind, hits] : r.result["zombiesByKind"].items()) zombiesByKind[kind] += hits.get<int>();
+            cratesBroken += r.result["cratesBroken"].get<int>();
+            barrelsExploded += r.result["barrelsExploded"].get<int>();
         }
+    for (const char* kind : {"SmallZombie", "ZombieWithSkins", "RunningZombie", "BigZombie", "BigZombieWithSkins",
+                             "BossZombie", "HangingZombie"})
+        EXPECT_GT(zombiesByKind[kind], 0) << kind;
+    EXPECT_GT(cratesBroken, 100);
+    EXPECT_GT(barrelsExploded, 10);
 }
 
 TEST_F(SimulateCommand, TheSameArgumentsGiveTheSameRun) {
