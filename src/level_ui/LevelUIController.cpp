@@ -19,3 +19,7 @@ void LevelUIController::UpdateBulletCounterText(int bullets) { bulletCounterText
 void LevelUIController::GameLostRC() { resultScreen = 1; }
 
 void LevelUIController::SectionFinishedRC() { resultScreen = 2; }
+
+void LevelUIController::SetResultAfterAd() {}
+
+void LevelUIController::VideoNotWatched() {}

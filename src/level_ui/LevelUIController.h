@@ -25,4 +25,10 @@ public:
     void UpdateBulletCounterText(int bullets);
     void GameLostRC();
     void SectionFinishedRC();
+
+    // The run's total on the result screen; the rewarded video pays it again.
+    int totalCoins = 0;
+    // After a video watched to the end, and after one that was not.
+    void SetResultAfterAd();
+    void VideoNotWatched();
 };

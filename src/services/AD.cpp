@@ -14,3 +14,8 @@ void AD::WinLoseAD() {
     ++winLoseRequests;
     hw::Log::Info("advert request: ShowWinLoseAD");
 }
+
+void AD::PauseAD() {
+    ++pauseRequests;
+    hw::Log::Info("advert request: ShowPauseAD");
+}

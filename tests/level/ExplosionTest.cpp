@@ -189,7 +189,7 @@ TEST_F(Barrels, SlowMotionRunsOnRealTimeAndEndsAtExactlyFullSpeed) {
         real = engine().clock().unscaledTime() - realFrom;
         float scale = hw::Time::timeScale();
         ASSERT_TRUE(scale < 1 || real > 1.35) << "pick another seed: this one shook the camera";
-        EXPECT_EQ(music.pitch, scale) << "the music follows the clock";
+        EXPECT_EQ(music.soundSource->pitch, scale) << "the music follows the clock";
         lowest = std::min(lowest, scale);
         if (real > 0.45 && real < 0.95) {
             EXPECT_NEAR(scale, 0.15f, 1e-6f) << real;
@@ -198,7 +198,8 @@ TEST_F(Barrels, SlowMotionRunsOnRealTimeAndEndsAtExactlyFullSpeed) {
     EXPECT_NEAR(lowest, 0.15f, 1e-6f);
     EXPECT_NEAR(real, 1.4, 0.04) << "over real time";
     EXPECT_LT(engine().clock().time() - gameFrom, 0.7) << "the game's clock ran slow all the while";
-    EXPECT_EQ(music.pitch, 1.0f);
+    EXPECT_EQ(music.soundSource->pitch, 1.0f);
+    EXPECT_EQ(music.musicSource->pitch, 1.0f);
     Frames(3);
     EXPECT_EQ(hw::Time::timeScale(), 1.0f);
     EXPECT_EQ(camera.transform().localEulerAngles(), upright) << "no shake with the slow motion";

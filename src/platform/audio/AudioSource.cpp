@@ -56,6 +56,10 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
     if (c.valid) d->Start(this, c, false, true, volumeScale);
 }
 
+void AudioSource::Preload(const std::string& oneShotClip) {
+    if (AudioDevice* d = Device(); d && !oneShotClip.empty()) d->Clip(oneShotClip);
+}
+
 void AudioSource::Stop() {
     if (device_) device_->StopAll(this);
 }

@@ -26,6 +26,8 @@ public:
     void Play();
     // Plays a clip once beside whatever plays, at volume × volumeScale.
     void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1);
+    // Loads a clip now, so that its first one-shot neither waits for it nor allocates.
+    void Preload(const std::string& oneShotClip);
     // Stops the clip and the one-shots.
     void Stop();
     // True while the clip or a one-shot of this source plays.

@@ -3,17 +3,34 @@
 
 namespace hw {
 
-// The game's one random generator (PCG32), seedable so simulations repeat.
+// One stream of random numbers (PCG32), seedable so runs repeat.
+class RandomStream {
+public:
+    void Seed(std::uint64_t seed);
+    // Whole numbers from min up to, not including, max (min when max <= min).
+    int Range(int min, int max);
+    // Numbers from min to max, both ends included.
+    float Range(float min, float max);
+    // 0 to 1, both included.
+    float value();
+    std::uint32_t NextU32();
+
+private:
+    std::uint64_t state_ = 0x853c49e6748fea9bULL;
+    std::uint64_t inc_ = 0xda3e39cb94b95bdbULL;
+};
+
+// The game's one random generator, seedable so simulations repeat.
 class Random {
 public:
-    static void Seed(std::uint64_t seed);
-    // Whole numbers from min up to, not including, max (min when max <= min).
-    static int Range(int min, int max);
-    // Numbers from min to max, both ends included.
-    static float Range(float min, float max);
-    // 0 to 1, both included.
-    static float value();
-    static std::uint32_t NextU32();
+    static void Seed(std::uint64_t seed) { Gen().Seed(seed); }
+    static int Range(int min, int max) { return Gen().Range(min, max); }
+    static float Range(float min, float max) { return Gen().Range(min, max); }
+    static float value() { return Gen().value(); }
+    static std::uint32_t NextU32() { return Gen().NextU32(); }
+
+private:
+    static RandomStream& Gen();
 };
 
 }  // namespace hw
