@@ -22,6 +22,7 @@ python3 tools/levelgen.py --check
 python3 tools/make_sprites.py --check
 python3 tools/make_sounds.py --check
 python3 tools/make_skeletons.py --check
+python3 tools/make_hud.py --check
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,25 +1,535 @@
 #include "level_ui/LevelUIController.h"
 
+#include "platform/core/FieldTraits.h"
+
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+
+#include "level/LevelController.h"
+#include "level_ui/LevelMusicController.h"
+#include "localization/TextManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
+#include "platform/util/Log.h"
+#include "services/AD.h"
+#include "services/NuvoAds.h"
+#include "state/GameData.h"
+#include "state/SceneController.h"
+#include "vehicle/CarController.h"
+#include "vehicle/Gun.h"
 
 HW_REGISTER_COMPONENT(LevelUIController);
 
-void LevelUIController::Init() {
-    isFuelWarningOnScreen = isTurboWarningOnScreen = isSlowSpeedWarningOnScreen = false;
-    lastWarningShown = 0;
-    resultScreen = 0;
+namespace {
+
+constexpr float kFadeSeconds = 0.4f;
+constexpr float kDimmedAlpha = 0.75f;
+// Where the windows wait below the screen.
+constexpr hw::Vec2 kWindowAway{0, -1550};
+constexpr hw::Vec2 kWindowIn{0, 0};
+// The speed gauge reads km/h, 2.2 × world units per second, 120 at full scale.
+constexpr float kKmhPerUnit = 2.2f;
+constexpr float kSpeedFullScale = 120;
+
+hw::TweenService& Tweens() { return hw::Engine::Current().tweens(); }
+
+LevelMusicController* Music() {
+    LevelController* run = LevelController::Instance.get();
+    return run ? run->levelMusicController : nullptr;
 }
 
-void LevelUIController::ShowWarningText(int warningId) { lastWarningShown = warningId; }
+void Click() {
+    if (LevelMusicController* m = Music()) m->PlayClickSound();
+}
 
-void LevelUIController::HideTooSlowText() { isSlowSpeedWarningOnScreen = false; }
+void FadeOutMusic() {
+    if (LevelMusicController* m = Music()) m->StopBackgroundMusic();
+}
 
-void LevelUIController::UpdateBulletCounterText(int bullets) { bulletCounterText = std::to_string(bullets); }
+void SetActive(hw::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
 
-void LevelUIController::GameLostRC() { resultScreen = 1; }
+template <class C>
+hw::GameObject* ObjectOf(C* c) {
+    return c ? c->gameObject() : nullptr;
+}
 
-void LevelUIController::SectionFinishedRC() { resultScreen = 2; }
+}  // namespace
 
-void LevelUIController::SetResultAfterAd() {}
+void LevelUIController::Reflect(hw::Fields<LevelUIController>& f) {
+    using L = LevelUIController;
+    f("distanceBar", &L::distanceBar)("distanceBarActualDistanceMarker", &L::distanceBarActualDistanceMarker)(
+        "bestDistanceMarker", &L::bestDistanceMarker)("distanceBarTents", &L::distanceBarTents)(
+        "fuelHand", &L::fuelHand)("speedHand", &L::speedHand)("turboHand", &L::turboHand)(
+        "fuelHandLeftRightAngle", &L::fuelHandLeftRightAngle)("speedHandLeftRightAngle", &L::speedHandLeftRightAngle)(
+        "turboHandLeftRightAngle", &L::turboHandLeftRightAngle)("bulletBar", &L::bulletBar)(
+        "turboButton", &L::turboButton)("bulletCounterText", &L::bulletCounterText)("fader", &L::fader)(
+        "pauseWindow", &L::pauseWindow)("soundOffIcon", &L::soundOffIcon)("musicOffIcon", &L::musicOffIcon)(
+        "musicButtonBg", &L::musicButtonBg)("soundButtonBg", &L::soundButtonBg)("btnBgs", &L::btnBgs)(
+        "turboTutorialWindow", &L::turboTutorialWindow)("warningTexts", &L::warningTexts)(
+        "gasButton", &L::gasButton)("turboControl", &L::turboControl)("tiltBackButton", &L::tiltBackButton)(
+        "tiltForwardButton", &L::tiltForwardButton)("pauseButton", &L::pauseButton)(
+        "resumeButton", &L::resumeButton)("resultScreenWindow", &L::resultScreenWindow)(
+        "resultScreenSkipGO", &L::resultScreenSkipGO)("resScrn_garageButton", &L::resScrn_garageButton)(
+        "resScrn_garageButtonText", &L::resScrn_garageButtonText)("resScrn_headerText", &L::resScrn_headerText)(
+        "resScrn_distanceBar", &L::resScrn_distanceBar)("resScrn_bestDistanceMarker", &L::resScrn_bestDistanceMarker)(
+        "resScrn_distanceText", &L::resScrn_distanceText)("resScrn_distanceDiffText", &L::resScrn_distanceDiffText)(
+        "resScrn_distanceCoinsText", &L::resScrn_distanceCoinsText)("resScrn_zombiesHitText", &L::resScrn_zombiesHitText)(
+        "resScrn_zombiesHitDiffText", &L::resScrn_zombiesHitDiffText)(
+        "resScrn_zombiesHitCoinsText", &L::resScrn_zombiesHitCoinsText)(
+        "resScrn_averageSpeedText", &L::resScrn_averageSpeedText)(
+        "resScrn_averageSpeedDiffText", &L::resScrn_averageSpeedDiffText)(
+        "resScrn_averageSpeedCoinsText", &L::resScrn_averageSpeedCoinsText)(
+        "resScrn_totalCoinsText", &L::resScrn_totalCoinsText)("resScrn_adGO", &L::resScrn_adGO)(
+        "neutralColor", &L::neutralColor)("negativeColor", &L::negativeColor)("positiveColor", &L::positiveColor)(
+        "resScrn_adRewardText", &L::resScrn_adRewardText)("resScrn_adButton", &L::resScrn_adButton)(
+        "resScrn_adButtonCG", &L::resScrn_adButtonCG)("resScrn_adCoinAnimPos", &L::resScrn_adCoinAnimPos)(
+        "resScrn_totalCoinAnimPos", &L::resScrn_totalCoinAnimPos)("resScrn_coinAnimParent", &L::resScrn_coinAnimParent)(
+        "animationCoinGO", &L::animationCoinGO)("nuvoAds", &L::nuvoAds)("adButtonGlareRT", &L::adButtonGlareRT)(
+        "coinAnimCurve", &L::coinAnimCurve);
+}
 
-void LevelUIController::VideoNotWatched() {}
+CarController* LevelUIController::Car() const {
+    LevelController* run = LevelController::Instance.get();
+    return run ? run->carController : nullptr;
+}
+
+void LevelUIController::Awake() { WireControls(); }
+
+// The scene names the controls; what each does is the game's, so the handlers are set here.
+void LevelUIController::WireControls() {
+    auto on = [this](hw::Button* b, void (LevelUIController::*fn)()) {
+        if (b) b->onClick.Add([this, fn] { (this->*fn)(); });
+    };
+    auto pedal = [this](hw::Button* b, void (LevelUIController::*down)(), void (LevelUIController::*up)()) {
+        if (!b) return;
+        b->onDown.Add([this, down] { (this->*down)(); });
+        b->onUp.Add([this, up] { (this->*up)(); });
+    };
+    pedal(gasButton, &LevelUIController::GasDown, &LevelUIController::GasUp);
+    pedal(turboControl, &LevelUIController::TurboDown, &LevelUIController::TurboUp);
+    pedal(tiltBackButton, &LevelUIController::TurnLeft, &LevelUIController::TurnUp);
+    pedal(tiltForwardButton, &LevelUIController::TurnRight, &LevelUIController::TurnUp);
+    on(pauseButton, &LevelUIController::CallPauseMenu);
+    on(resumeButton, &LevelUIController::ContinuePlay);
+    on(resScrn_garageButton, &LevelUIController::BackToGarageFromResultScreen);
+    on(resScrn_adButton, &LevelUIController::OnAdsButtonClick);
+    if (resultScreenSkipGO)
+        if (auto* skip = resultScreenSkipGO->GetComponent<hw::Button>())
+            on(skip, &LevelUIController::SkipResultScreenAnimation);
+    // The pause window's other buttons and the tutorial's close button are found by name.
+    auto byName = [&](hw::RectTransform* window, const char* child, void (LevelUIController::*fn)()) {
+        if (!window) return;
+        if (hw::Transform* t = window->transform().Find(child))
+            if (auto* b = t->gameObject()->GetComponent<hw::Button>()) on(b, fn);
+    };
+    byName(pauseWindow, "Panel/RestartButton", &LevelUIController::RestartGame);
+    byName(pauseWindow, "Panel/GarageButton", &LevelUIController::BackToGarage);
+    byName(pauseWindow, "Panel/MusicButton", &LevelUIController::MusicButtonPressed);
+    byName(pauseWindow, "Panel/SoundButton", &LevelUIController::SoundButtonPressed);
+    byName(turboTutorialWindow, "Panel/CloseButton", &LevelUIController::CloseTutorialWindow);
+}
+
+void LevelUIController::Init() {
+    SetDistanceBar();
+    SetDashboard();
+    SetPauseWindow();
+    CarController* car = Car();
+    SetActive(turboButton, car && car->turbo && car->turbo->activeInHierarchy());
+    if (car && car->gun && car->gun->gameObject()->activeInHierarchy()) {
+        SetActive(bulletBar, true);
+        UpdateBulletCounterText(car->gun->bullets);
+    } else {
+        SetActive(bulletBar, false);
+    }
+    gameObject()->SetActive(true);
+    if (hw::PrefsStore::HasKey("showTurboTutorial") && hw::PrefsStore::GetInt("showTurboTutorial") == 1) {
+        FadeOutImage(fader, FaderColor(kDimmedAlpha), 1.5f, nullptr);
+        if (turboTutorialWindow) {
+            turboTutorialWindow->gameObject()->SetActive(true);
+            hw::TweenAnchoredPosition(turboTutorialWindow, kWindowIn, 0.3f).SetDelay(1.5f);
+        }
+        hw::PrefsStore::SetInt("showTurboTutorial", 0);
+    } else {
+        hw::WeakRef<hw::RectTransform> f(fader);
+        FadeOutImage(fader, FaderColor(0), 1.5f, [f] {
+            if (hw::RectTransform* t = f.get()) t->gameObject()->SetActive(false);
+        });
+    }
+    // Esc (or a controller's B) opens the pause window while the run goes.
+    hw::UiSystem& ui = hw::Engine::Current().ui();
+    if (!backHandler_)
+        backHandler_ = ui.PushBackHandler(this, [this] {
+            if (!LevelController::isGameover && !isPaused) CallPauseMenu();
+        });
+    SetEnabled(true);
+}
+
+void LevelUIController::SetDistanceBar() {
+    const int n = GameData::ActualLevelId() - 1;
+    const int s = GameData::ActualSectionId();
+    const float L = GameData::GetStageDistance(n);
+    hw::RectTransform* barRect = distanceBar ? distanceBar->rectTransform() : nullptr;
+    const float W = barRect ? barRect->size().x : 0;
+    distanceBarLength = W;
+    if (distanceBar) distanceBar->SetFillAmount(0);
+    if (distanceBarActualDistanceMarker) distanceBarActualDistanceMarker->SetAnchoredPosition({0, 0});
+    float x = 0;
+    float ends[3] = {0, 0, 0};
+    for (size_t i = 0; i < distanceBarTents.size(); ++i) {
+        x += W / L * GameData::GetSectionDistance(n, int(i));
+        if (i < 3) ends[i] = x;
+        if (distanceBarTents[i]) distanceBarTents[i]->SetAnchoredPosition({x, 0});
+    }
+    sectionLength = GameData::GetSectionDistance(n, s - 1);
+    const float spanStart = s >= 2 && s <= 3 ? ends[s - 2] : 0;
+    const float spanEnd = s >= 1 && s <= 3 ? ends[s - 1] : 0;
+    startFillAmount = W > 0 ? spanStart / W : 0;
+    sectionLevelBarLengthRate = W > 0 ? (spanEnd - spanStart) / W : 0;
+    if (distanceBar) distanceBar->SetFillAmount(startFillAmount);
+    const float markerX = W * startFillAmount;
+    if (distanceBarActualDistanceMarker) distanceBarActualDistanceMarker->SetAnchoredPosition({markerX, 0});
+    if (bestDistanceMarker && sectionLength > 0)
+        bestDistanceMarker->SetAnchoredPosition(
+            {(spanEnd - spanStart) / sectionLength *
+                     GameData::GetBestDistance(GameData::ActualLevelId(), GameData::ActualSectionId()) +
+                 markerX,
+             0});
+    if (LevelController* run = LevelController::Instance.get(); run && run->startPosition && run->finishPosition)
+        hw::Log::Info("section length: " + std::to_string(run->finishPosition->transform().position().x -
+                                                          run->startPosition->transform().position().x));
+}
+
+void LevelUIController::SetDashboard() {
+    CarController* car = Car();
+    auto unit = [](const std::vector<float>& a, float full) {
+        return full > 0 && a.size() >= 2 ? (std::fabs(a[0]) + std::fabs(a[1])) / full : 0.0f;
+    };
+    fuelAngleUnit = unit(fuelHandLeftRightAngle, car ? car->maxFuelAmount : 0);
+    turboAngleUnit = unit(turboHandLeftRightAngle, car ? car->maxTurboAmount : 0);
+    speedAngleUnit = unit(speedHandLeftRightAngle, kSpeedFullScale);
+    const bool hasTurbo = car && car->turbo && car->turbo->activeInHierarchy();
+    if (turboHandLeftRightAngle.size() >= 2)
+        SetNeedle(turboHand, hasTurbo ? turboHandLeftRightAngle[1] : turboHandLeftRightAngle[0]);
+    if (speedHandLeftRightAngle.size() >= 2) SetNeedle(speedHand, speedHandLeftRightAngle[0]);
+    if (fuelHandLeftRightAngle.size() >= 2) SetNeedle(fuelHand, fuelHandLeftRightAngle[1]);
+}
+
+void LevelUIController::SetNeedle(hw::GameObject* hand, float angle) {
+    if (hand) hand->transform().SetLocalEulerAngles({0, 0, angle});
+}
+
+void LevelUIController::LateUpdate() {
+    CarController* car = Car();
+    LevelController* run = LevelController::Instance.get();
+    if (!car || !run) return;
+    if (run->startPosition && sectionLength > 0) {
+        float d = std::clamp(car->transform().position().x - run->startPosition->transform().position().x, 0.0f,
+                             sectionLength);
+        float fill = std::clamp(startFillAmount + d / sectionLength * sectionLevelBarLengthRate, 0.0f, 1.0f);
+        if (distanceBar) distanceBar->SetFillAmount(fill);
+        if (distanceBarActualDistanceMarker)
+            distanceBarActualDistanceMarker->SetAnchoredPosition({fill * distanceBarLength, 0});
+    }
+    auto needle = [this](hw::GameObject* hand, const std::vector<float>& a, float unit, float amount) {
+        if (a.size() >= 2) SetNeedle(hand, std::clamp(a[0] - unit * amount, a[1], a[0]));
+    };
+    needle(fuelHand, fuelHandLeftRightAngle, fuelAngleUnit, car->fuelAmount);
+    const float speed = car->carBody ? car->carBody->velocity().Length() : 0;
+    needle(speedHand, speedHandLeftRightAngle, speedAngleUnit, speed * kKmhPerUnit);
+    if (car->turbo && car->turbo->activeInHierarchy())
+        needle(turboHand, turboHandLeftRightAngle, turboAngleUnit, car->turboAmount);
+}
+
+void LevelUIController::UpdateBulletCounterText(int bullets) {
+    if (bulletCounterText) bulletCounterText->SetText(std::to_string(bullets));
+}
+
+void LevelUIController::ShowNoFuelText() {
+    if (isFuelWarningOnScreen) return;
+    isFuelWarningOnScreen = true;
+    ShowWarningText(1);
+}
+
+void LevelUIController::ShowNoTurboText() {
+    if (isTurboWarningOnScreen) return;
+    isTurboWarningOnScreen = true;
+    ShowWarningText(2);
+}
+
+void LevelUIController::ShowTooSlowText() {
+    if (isSlowSpeedWarningOnScreen) return;
+    isSlowSpeedWarningOnScreen = true;
+    ShowWarningText(3);
+}
+
+void LevelUIController::ShowWarningText(int warningId) {
+    lastWarningShown = warningId;
+    if (LevelController::isGameover) return;
+    int slot = -1;
+    for (size_t i = 0; i < warningTexts.size(); ++i)
+        if (warningTexts[i] && !warningTexts[i]->gameObject()->activeSelf()) {
+            slot = int(i);
+            break;
+        }
+    if (slot < 0) return;
+    hw::Label* label = warningTexts[size_t(slot)];
+    switch (warningId) {
+        case 1: label->SetText(TextManager::outOfFuelText); break;
+        case 2: label->SetText(TextManager::outOfTurboText); break;
+        case 3:
+            label->SetText(TextManager::tooSlowText);
+            tooSlowTextId = slot;
+            break;
+        default: break;
+    }
+    label->color.a = 0;
+    label->gameObject()->SetActive(true);
+    hw::WeakRef<hw::Label> ref(label);
+    hw::WeakRef<LevelUIController> self(this);
+    Tweens()
+        .Value(label->gameObject(), 0, 1, 0.2f)
+        .SetOnUpdate([ref](float a) {
+            if (hw::Label* l = ref.get()) l->color.a = a;
+        })
+        .SetOnComplete([ref, self, warningId] {
+            if (LevelController::isGameover || !ref) return;
+            Tweens()
+                .Value(ref->gameObject(), 1, 0, 0.2f)
+                .SetDelay(2.5f)
+                .SetOnUpdate([ref](float a) {
+                    if (hw::Label* l = ref.get()) l->color.a = a;
+                })
+                .SetOnComplete([ref, self, warningId] {
+                    if (hw::Label* l = ref.get()) l->gameObject()->SetActive(false);
+                    LevelUIController* ui = self.get();
+                    if (!ui) return;
+                    if (warningId == 1) ui->isFuelWarningOnScreen = false;
+                    if (warningId == 2) ui->isTurboWarningOnScreen = false;
+                    if (warningId == 3) ui->isSlowSpeedWarningOnScreen = false;
+                });
+        });
+}
+
+void LevelUIController::HideTooSlowText() {
+    isSlowSpeedWarningOnScreen = false;
+    if (tooSlowTextId < 0 || size_t(tooSlowTextId) >= warningTexts.size()) return;
+    if (hw::Label* l = warningTexts[size_t(tooSlowTextId)]) {
+        l->gameObject()->SetActive(false);
+        l->color.a = 0;
+    }
+}
+
+hw::Color LevelUIController::FaderColor(float alpha) const {
+    hw::Color c{0, 0, 0, alpha};
+    if (fader)
+        if (auto* image = fader->gameObject()->GetComponent<hw::Image>()) c = {image->color.r, image->color.g, image->color.b, alpha};
+    return c;
+}
+
+void LevelUIController::FadeOutImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                                     std::function<void()> OnTweenEnd) {
+    if (!transformToFade) return;
+    transformToFade->gameObject()->SetActive(true);
+    auto* image = transformToFade->gameObject()->GetComponent<hw::Image>();
+    if (!image) return;
+    hw::Tween& t = hw::TweenColor(image, colorToFade, kFadeSeconds).SetDelay(delay);
+    if (OnTweenEnd) t.SetOnComplete(std::move(OnTweenEnd));
+}
+
+void LevelUIController::FadeInImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                                    std::function<void()> OnTweenEnd) {
+    if (!transformToFade) return;
+    auto* image = transformToFade->gameObject()->GetComponent<hw::Image>();
+    if (!image) return;
+    // The object comes on as the fade starts, after its delay: a delayed call on the fader
+    // (cancelled with it) starts the colour tween.
+    hw::WeakRef<hw::Image> ref(image);
+    auto start = [ref, colorToFade, end = std::move(OnTweenEnd)]() mutable {
+        hw::Image* img = ref.get();
+        if (!img) return;
+        img->gameObject()->SetActive(true);
+        hw::Tween& t = hw::TweenColor(img, colorToFade, kFadeSeconds);
+        if (end) t.SetOnComplete(std::move(end));
+    };
+    if (delay <= 0)
+        start();
+    else
+        Tweens().DelayedCall(transformToFade->gameObject(), delay, std::move(start));
+}
+
+void LevelUIController::SetPauseWindow() {
+    RefreshMusicToggle();
+    RefreshSoundToggle();
+}
+
+void LevelUIController::RefreshMusicToggle() {
+    SetActive(musicOffIcon, !GameData::IsMusicEnabled());
+    if (musicButtonBg && btnBgs.size() >= 2) musicButtonBg->sprite = btnBgs[GameData::IsMusicEnabled() ? 0 : 1];
+}
+
+void LevelUIController::RefreshSoundToggle() {
+    SetActive(soundOffIcon, !GameData::IsSoundsEnabled());
+    if (soundButtonBg && btnBgs.size() >= 2) soundButtonBg->sprite = btnBgs[GameData::IsSoundsEnabled() ? 0 : 1];
+}
+
+void LevelUIController::CallPauseMenu() {
+    Click();
+    Tweens().PauseAll();
+    hw::Time::SetTimeScale(0);
+    if (GameData::IsSoundsEnabled())
+        if (CarController* car = Car()) {
+            car->StopEngineSound();
+            car->StopTurboSound();
+        }
+    OpenPauseWindow();
+}
+
+void LevelUIController::OpenPauseWindow() {
+    isPaused = true;
+    FadeInImage(fader, FaderColor(kDimmedAlpha), 0, nullptr);
+    if (!pauseWindow) return;
+    pauseWindow->gameObject()->SetActive(true);
+    hw::TweenAnchoredPosition(pauseWindow, kWindowIn, 0.25f).SetDelay(0.1f);
+    if (pauseWindow->gameObject()->activeInHierarchy())
+        if (AD* ad = AD::Instance.get()) ad->PauseAD();
+    hw::UiSystem& ui = hw::Engine::Current().ui();
+    if (!windowBackHandler_)
+        windowBackHandler_ = ui.PushBackHandler(pauseWindow, [this] {
+            if (isPaused) ContinuePlay();
+        });
+    SelectIfDesktop(resumeButton);
+}
+
+void LevelUIController::SelectIfDesktop(hw::Button* button) {
+    // The keyboard's focus starts on the window's first choice, so Enter takes it at once.
+    if (button) hw::Engine::Current().ui().SetSelected(button);
+}
+
+void LevelUIController::ContinuePlay() {
+    Click();
+    if (GameData::IsSoundsEnabled())
+        if (CarController* car = Car()) {
+            car->PlayEngineSound();
+            if (car->isTurboEnabled) car->PlayTurboSound();
+        }
+    hw::WeakRef<hw::RectTransform> f(fader);
+    FadeOutImage(fader, FaderColor(0), 0.1f, [f] {
+        if (hw::RectTransform* t = f.get()) t->gameObject()->SetActive(false);
+    });
+    if (windowBackHandler_) hw::Engine::Current().ui().RemoveBackHandler(windowBackHandler_);
+    windowBackHandler_ = 0;
+    hw::Engine::Current().ui().SetSelected(nullptr);
+    if (!pauseWindow) return;
+    hw::WeakRef<LevelUIController> self(this);
+    hw::TweenAnchoredPosition(pauseWindow, kWindowAway, 0.35f).SetOnComplete([self] {
+        LevelUIController* ui = self.get();
+        if (!ui) return;
+        ui->pauseWindow->gameObject()->SetActive(false);
+        ui->isPaused = false;
+        Tweens().ResumeAll();
+        hw::Time::SetTimeScale(1);
+    });
+}
+
+void LevelUIController::LeaveThroughFader(std::function<void()> afterFade, bool resumeTweens) {
+    FadeOutMusic();
+    if (GameData::IsSoundsEnabled())
+        if (CarController* car = Car()) {
+            car->StopEngineSound();
+            car->StopTurboSound();
+        }
+    if (pauseWindow) {
+        hw::WeakRef<LevelUIController> self(this);
+        hw::TweenAnchoredPosition(pauseWindow, kWindowAway, 0.35f).SetOnComplete([self, resumeTweens] {
+            LevelUIController* ui = self.get();
+            if (!ui) return;
+            ui->pauseWindow->gameObject()->SetActive(false);
+            ui->isPaused = false;
+            if (resumeTweens) Tweens().ResumeAll();
+            hw::Time::SetTimeScale(1);
+        });
+    }
+    FadeInImage(fader, FaderColor(1), 0.25f, std::move(afterFade));
+}
+
+void LevelUIController::RestartGame() {
+    Tweens().CancelAll();
+    Click();
+    LeaveThroughFader(
+        [] {
+            hw::SceneManager& scenes = hw::Engine::Current().scenes();
+            if (hw::Scene* active = scenes.GetActiveScene()) scenes.LoadScene(active->buildIndex());
+        },
+        false);
+}
+
+void LevelUIController::BackToGarage() {
+    Click();
+    LeaveThroughFader([] { SceneController::LoadScene("menu", SceneController::LoadingScene::GameToMenu); }, true);
+    if (AD* ad = AD::Instance.get()) ad->isPlaying = false;
+}
+
+void LevelUIController::MusicButtonPressed() {
+    if (LevelMusicController* m = Music()) {
+        if (GameData::IsMusicEnabled())
+            m->StopBackgroundMusic();
+        else
+            m->PlayBackgroundMusic();
+    }
+    GameData::EnableMusic(!GameData::IsMusicEnabled());
+    Click();
+    RefreshMusicToggle();
+}
+
+void LevelUIController::SoundButtonPressed() {
+    GameData::EnableSounds(!GameData::IsSoundsEnabled());
+    Click();
+    RefreshSoundToggle();
+}
+
+void LevelUIController::CloseTutorialWindow() {
+    Click();
+    hw::WeakRef<hw::RectTransform> f(fader);
+    FadeOutImage(fader, FaderColor(0), 0.1f, [f] {
+        if (hw::RectTransform* t = f.get()) t->gameObject()->SetActive(false);
+    });
+    if (!turboTutorialWindow) return;
+    hw::WeakRef<hw::RectTransform> w(turboTutorialWindow);
+    hw::TweenAnchoredPosition(turboTutorialWindow, kWindowAway, 0.35f).SetOnComplete([w] {
+        if (hw::RectTransform* t = w.get()) t->gameObject()->SetActive(false);
+    });
+}
+
+void LevelUIController::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) return;
+    if (resultScreenWindow && resultScreenWindow->gameObject()->activeInHierarchy()) return;
+    CallPauseMenu();
+}
+
+// The on-screen controls drive the car and do nothing else.
+#define HW_CAR_CONTROL(Name)                     \
+    void LevelUIController::Name() {             \
+        if (CarController* car = Car()) car->Name(); \
+    }
+HW_CAR_CONTROL(GasDown)
+HW_CAR_CONTROL(GasUp)
+HW_CAR_CONTROL(TurboDown)
+HW_CAR_CONTROL(TurboUp)
+HW_CAR_CONTROL(TurnLeft)
+HW_CAR_CONTROL(TurnRight)
+HW_CAR_CONTROL(TurnUp)
+#undef HW_CAR_CONTROL

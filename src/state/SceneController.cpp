@@ -11,8 +11,12 @@ void SceneController::LoadScene(const std::string& target, LoadingScene loadingS
     hw::SceneManager& scenes = hw::Engine::Current().scenes();
     scenes.backgroundLoadingPriority = hw::ThreadPriority::High;
     sceneToLoad = target;
-    switch (loadingScene) {
-        case LoadingScene::MenuToGame: scenes.LoadScene(menuToGameLoadingScene); break;
-        case LoadingScene::GameToMenu: scenes.LoadScene(gameToMenuLoadingScene); break;
+    const std::string& loading =
+        loadingScene == LoadingScene::MenuToGame ? menuToGameLoadingScene : gameToMenuLoadingScene;
+    // A build without the loading scenes goes straight to the target.
+    if (scenes.BuildIndexOf(loading) < 0) {
+        scenes.LoadScene(target);
+        return;
     }
+    scenes.LoadScene(loading);
 }

@@ -54,7 +54,7 @@ protected:
 TEST_F(WindowRun, TheWindowDrawsTheMenuAndASection) {
     for (const char* scene : {"menu", "lvl_1_1", "lvl_4_3"}) {
         fs::path shot = files_.path() / (std::string(scene) + ".png");
-        auto r = Windowed(std::string("--scene ") + scene + " --frames 15 --screenshot " + shot.string());
+        auto r = Windowed(std::string("--scene ") + scene + " --frames 75 --screenshot " + shot.string());
         ASSERT_EQ(r.status, 0) << scene << "\n" << r.err;
         EXPECT_GT(Colours(shot), 12) << scene << ": the picture is blank";
     }

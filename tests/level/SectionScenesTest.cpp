@@ -27,7 +27,8 @@ TEST_F(SectionScenes, EveryStageAndSectionLoadsWithItsLengthFromStartToFinish) {
             hw::Log::ClearCaptured();
             GameData::actualCarIndex = stage - 1;
             ASSERT_TRUE(engine().scenes().LoadSceneNow(name)) << engine().scenes().lastError();
-            EXPECT_TRUE(hw::Log::Captured().size() == 1 && Logged("loaded")) << "the scene loads without complaint";
+            EXPECT_TRUE(hw::Log::Captured().size() == 2 && Logged("loaded") && Logged("section length: "))
+                << "the scene loads without complaint, and the HUD names the section's length";
             LevelController* run = LevelController::Instance.get();
             ASSERT_NE(run, nullptr);
             float start = run->startPosition->transform().position().x;

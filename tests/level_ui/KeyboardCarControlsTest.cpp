@@ -2,19 +2,27 @@
 
 #include "support/EngineTest.h"
 #include "level/LevelController.h"
+#include "level_ui/LevelUIController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "state/GameData.h"
 #include "vehicle/CarController.h"
 
 namespace {
 
+// The keys press the HUD's own controls, so they reach the car only through them.
 class DesktopControls : public hwtest::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
+    void SetUp() override { EngineTest::SetUp(); }
+    // The factory car 0, or with its first turbo level (the HUD then shows the turbo control).
+    void Load(bool withTurbo) {
+        GameData::SetUpgradeLevels(0, {withTurbo ? 1 : 0, 0, 0, 0, 0, 0, 0, 0});
         ASSERT_TRUE(engine().scenes().LoadSceneNow("lvl_1_1"));
         car = LevelController::Instance->carController;
         engine().RunFrame();
+        Seconds(2);  // the fader has cleared
     }
+    void Seconds(double s) { engine().RunSeconds(s); }
     void Key(hw::Key k, bool down) {
         engine().input().PostKey(k, down);
         engine().RunFrame();
@@ -23,6 +31,7 @@ protected:
 };
 
 TEST_F(DesktopControls, KeysAndPadButtonsPressTheCarsControls) {
+    Load(true);
     Key(hw::Key::Right, true);
     EXPECT_FALSE(car->firstStart);
     EXPECT_EQ(car->direction, 1);
@@ -49,8 +58,18 @@ TEST_F(DesktopControls, KeysAndPadButtonsPressTheCarsControls) {
     EXPECT_EQ(car->direction, 1) << "letting the turbo go drives on with the gas still held";
 }
 
+TEST_F(DesktopControls, WithoutATurboTheTurboKeysDoNothing) {
+    Load(false);
+    EXPECT_FALSE(LevelController::Instance->levelUIController->turboButton->activeSelf());
+    Key(hw::Key::D, true);
+    Key(hw::Key::Shift, true);
+    EXPECT_FALSE(car->isTurboEnabled);
+    EXPECT_EQ(car->direction, 1) << "the gas holds on";
+}
+
 TEST_F(DesktopControls, AGasKeyHeldThroughTheTurboDrivesOnWhenTheTurboStops) {
-    // The factory car has no turbo: it runs out at its first step, with the gas key still down.
+    // The first turbo level runs out soon, with the gas key still down.
+    Load(true);
     float start = car->transform().position().x;
     Key(hw::Key::D, true);
     Key(hw::Key::Shift, true);

@@ -29,7 +29,9 @@ TEST_F(QuickStart, EnterDrivesTheCurrentSectionAndLeadsBackOnceTheRunIsOver) {
     Press(hw::Key::Return);
     EXPECT_EQ(Active(), "lvl_2_3") << "Enter does nothing while the run goes on";
     LevelController::Instance->GameLost();
-    Press(hw::Key::PadA);
+    engine().RunSeconds(4);  // the result window is in and counted
+    Press(hw::Key::PadB);     // back: its garage button
+    engine().RunSeconds(1);
     EXPECT_EQ(Active(), "menu");
     EXPECT_EQ(GameData::actualLevelId, 2) << "the menu's bootstrap read the progress back";
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "level_ui/LevelMusicController.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Label.h"
 #include "vehicle/CarLoader.h"
 #include "vehicle/Gun.h"
 #include "support/SectionTest.h"
@@ -82,13 +84,13 @@ TEST_F(GunShots, SixBulletsShootTheSixthZombieAndLetTheSeventhPass) {
             EXPECT_NEAR(z->forces[0].y, expected.y, 0.5f);
             EXPECT_LT(z->gunAxisAtHit[0].y, -0.25f) << "the gun's own axis, down the slope";
             EXPECT_EQ(gun->bullets, 6 - k);
-            EXPECT_EQ(ui().bulletCounterText, std::to_string(6 - k));
+            EXPECT_EQ(ui().bulletCounterText->text, std::to_string(6 - k));
             EXPECT_EQ(run().levelMusicController->shotsPlayed, k);
             EXPECT_EQ(gun->gunTrigger->enabled(), k < 6);
         } else {
             EXPECT_TRUE(z->forces.empty()) << "the seventh passes unharmed";
             EXPECT_EQ(gun->bullets, 0);
-            EXPECT_EQ(ui().bulletCounterText, "0");
+            EXPECT_EQ(ui().bulletCounterText->text, "0");
             EXPECT_EQ(run().levelMusicController->shotsPlayed, 6);
         }
         z->gameObject()->SetActive(false);
@@ -122,7 +124,7 @@ TEST_F(GunShots, AHiddenGunDoesNotShoot) {
     Frames(3);
     EXPECT_TRUE(z->forces.empty());
     EXPECT_EQ(gun->bullets, 0);
-    EXPECT_EQ(ui().bulletCounterText, "");
+    EXPECT_FALSE(ui().bulletBar->activeSelf()) << "no bullet counter without a gun";
 }
 
 TEST_F(GunShots, CarIndexThreeAndAnyOutsideZeroToTwoLoadTheFourthCar) {

@@ -13,6 +13,7 @@ HW_REGISTER_COMPONENT(Canvas);
 
 void Canvas::Reflect(Fields<Canvas>& f) {
     f("referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
+        "expand", &Canvas::expand)(
         "sortingOrder", &Canvas::sortingOrder)("sprites", &Canvas::sprites);
 }
 
@@ -31,8 +32,14 @@ float Canvas::ScaleFor(Vec2 reference, float match, int screenWidth, int screenH
     return std::exp2(Lerp(logW, logH, std::clamp(match, 0.0f, 1.0f)));
 }
 
+float Canvas::ExpandScaleFor(Vec2 reference, int screenWidth, int screenHeight) {
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(float(screenWidth) / reference.x, float(screenHeight) / reference.y);
+}
+
 float Canvas::scaleFactor() const {
     const Engine& e = Engine::Current();
+    if (expand) return ExpandScaleFor(referenceResolution, e.screenWidth(), e.screenHeight());
     return ScaleFor(referenceResolution, matchWidthOrHeight, e.screenWidth(), e.screenHeight());
 }
 

@@ -17,6 +17,9 @@ public:
     ~Canvas() override;
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 1;
+    // Instead of matching: the largest scale at which the whole reference resolution fits, so
+    // a window of another shape shows more canvas, never less (a HUD that must not be cut off).
+    bool expand = false;
     int sortingOrder = 0;
     // The pictures that "<sprite=N>" in its labels shows, for labels with no list of their own.
     std::vector<SpriteRef> sprites;
@@ -31,6 +34,7 @@ public:
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
 
     static float ScaleFor(Vec2 reference, float matchWidthOrHeight, int screenWidth, int screenHeight);
+    static float ExpandScaleFor(Vec2 reference, int screenWidth, int screenHeight);
 
     UiKind uiKind() const override { return UiKind::Canvas; }
     static void Reflect(Fields<Canvas>& f);

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "localization/TextManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "state/CoinManager.h"
+#include "support/SectionTest.h"
+
+namespace {
+
+class ResultScreen : public hwtest::SectionTest {
+protected:
+    // Drives the factory car on until the run is lost (it stalls on the first big hill).
+    void DriveUntilLost(int stage = 1, int section = 1) {
+        LoadSection(stage, section, 0);
+        Frames(1);
+        car().GasDown();
+        for (int i = 0; i < 60 * 30 && !LevelController::isGameover; ++i) Frames(1);
+        ASSERT_TRUE(LevelController::isGameover);
+    }
+    // Waits until the count-up has begun (the fader's second, its fade, the window's slide).
+    void UntilCounting() {
+        for (int i = 0; i < 200 && !ui().canSkip; ++i) Frames(1);
+        ASSERT_TRUE(ui().canSkip);
+    }
+    static std::string Coins(int n) { return std::to_string(n) + TextManager::coinSpriteSuffix; }
+    std::string Text(hw::Label* l) { return l ? l->text : "<none>"; }
+};
+
+// The Part's worked formulas for whatever the run did: every product left to right in 32-bit
+// floats, truncated toward zero.
+struct Expected {
+    int distanceCoins, zombieCoins, speedCoins, total;
+};
+Expected FromRun(float distance, float averageSpeedUnits, int zombieCoins, int car) {
+    const float coef = CoinManager::carCoinsCoef[size_t(car)];
+    Expected e{};
+    e.distanceCoins = int(distance * 0.3f * 2.0f * coef);
+    e.zombieCoins = int(coef * float(zombieCoins * 2));
+    e.speedCoins = int(averageSpeedUnits * 2.2f * 1.0f * 2.0f * coef);
+    e.total = e.distanceCoins + e.zombieCoins + e.speedCoins;
+    return e;
+}
+
+TEST_F(ResultScreen, ALostRunPaysThePartsFormulasAtOnceAndCountsUpRowByRow) {
+    const int before = CoinManager::coins;
+    DriveUntilLost();
+    const float distance = LevelController::distance, speed = LevelController::averageSpeed;
+    const int zombieCoins = LevelController::zombieCoins;
+    EXPECT_EQ(ui().resultScreen, 1);
+    EXPECT_EQ(Text(ui().resScrn_headerText), TextManager::stageText + " 1-1");
+    EXPECT_EQ(CoinManager::coins, before) << "nothing is paid while the level dims";
+    UntilCounting();
+
+    const Expected e = FromRun(distance, speed, zombieCoins, 0);
+    EXPECT_EQ(ui().totalCoins, e.total);
+    EXPECT_EQ(ui().distanceCoins, e.distanceCoins);
+    EXPECT_EQ(ui().zombieCoins, e.zombieCoins);
+    EXPECT_EQ(ui().averageSpeedCoins, e.speedCoins);
+    EXPECT_EQ(CoinManager::coins, before + e.total) << "paid as the count-up begins";
+    EXPECT_EQ(hw::PrefsStore::GetInt("coins"), before + e.total) << "and stored";
+    EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), e.total);
+    EXPECT_NEAR(LevelController::averageSpeed, speed * 2.2f, 1e-3f) << "the run's speed now reads km/h";
+
+    // Row by row: the distance row runs from f to 2f seconds, the total from 4f to 5.5f.
+    const float f = distance / ui().sectionLength;
+    EXPECT_NEAR(ui().distBarfillAmount, f, 1e-5f);
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(0));
+    EXPECT_TRUE(ui().resultScreenSkipGO->activeSelf());
+    EXPECT_FALSE(ui().resScrn_garageButton->interactable);
+    Seconds(f * 2.2);
+    EXPECT_EQ(Text(ui().resScrn_distanceText), std::to_string(int(distance)) + " m");
+    EXPECT_EQ(Text(ui().resScrn_distanceCoinsText), Coins(e.distanceCoins));
+    EXPECT_EQ(Text(ui().resScrn_averageSpeedText), "0 km/h") << "the speed row has not begun";
+    Seconds(f * 3.5);
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(e.total));
+    EXPECT_EQ(Text(ui().resScrn_adRewardText), "+" + Coins(e.total));
+    EXPECT_TRUE(ui().resScrn_garageButton->interactable);
+    EXPECT_FLOAT_EQ(ui().resScrn_garageButtonText->color.a, 1);
+    EXPECT_FALSE(ui().resultScreenSkipGO->activeSelf());
+    EXPECT_TRUE(ui().adButtonGlareRT->gameObject()->activeSelf()) << "the glare sweeps the video offer";
+    EXPECT_EQ(CoinManager::coins, before + e.total) << "paid once";
+}
+
+TEST_F(ResultScreen, SkippingWritesTheFinalValuesAndPaysNothingMoreEvenTwice) {
+    DriveUntilLost();
+    UntilCounting();
+    const int paid = CoinManager::coins;
+    ui().SkipResultScreenAnimation();
+    const std::string total = Text(ui().resScrn_totalCoinsText), distance = Text(ui().resScrn_distanceText);
+    EXPECT_EQ(total, Coins(ui().totalCoins));
+    EXPECT_EQ(distance, std::to_string(int(LevelController::distance)) + " m");
+    EXPECT_EQ(Text(ui().resScrn_averageSpeedText), std::to_string(int(LevelController::averageSpeed)) + " km/h");
+    EXPECT_FLOAT_EQ(ui().resScrn_distanceBar->fillAmount, ui().distBarfillAmount);
+    EXPECT_TRUE(ui().resScrn_garageButton->interactable);
+    ui().SkipResultScreenAnimation();
+    Frames(3);
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), total);
+    EXPECT_EQ(CoinManager::coins, paid);
+}
+
+TEST_F(ResultScreen, DifferencesShowTheirSignInTheirColour) {
+    // A best far beyond this run, as many zombies as this run will hit, and a slower best speed.
+    GameData::SetBestDistance(1000, 1, 1);
+    GameData::SetBestAvgSpeed(1, 1, 1);
+    DriveUntilLost();
+    // The most zombies stored before the run is what the run compares with; set it equal.
+    LevelController::mostZombiesHit = LevelController::zombiesHit;
+    ui().SkipResultScreenAnimation();  // not counting yet: nothing happens
+    UntilCounting();
+    ui().SkipResultScreenAnimation();
+    auto colour = [](hw::Label* l) { return l->color; };
+    EXPECT_EQ(colour(ui().resScrn_distanceDiffText), ui().negativeColor);
+    EXPECT_EQ(Text(ui().resScrn_distanceDiffText), std::to_string(int(LevelController::distance - 1000)) + " m")
+        << "the number's own minus";
+    EXPECT_EQ(colour(ui().resScrn_averageSpeedDiffText), ui().positiveColor);
+    EXPECT_EQ(Text(ui().resScrn_averageSpeedDiffText).substr(0, 1), "+");
+}
+
+TEST_F(ResultScreen, AWatchedVideoPaysTheTotalAgainAndCountsToTwiceIt) {
+    DriveUntilLost();
+    UntilCounting();
+    ui().SkipResultScreenAnimation();
+    const int paid = CoinManager::coins, total = ui().totalCoins;
+    ui().OnAdsButtonClick();
+    EXPECT_FALSE(ui().resScrn_garageButton->interactable) << "both wait for the video";
+    EXPECT_FLOAT_EQ(ui().resScrn_adButtonCG->alpha, 0.5f);
+    Seconds(8);
+    EXPECT_EQ(CoinManager::coins, paid + total);
+    EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), total) << "the single total";
+    EXPECT_TRUE(ui().isAfterAd);
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(2 * total));
+    EXPECT_EQ(Text(ui().resScrn_adRewardText), "+" + Coins(0));
+    EXPECT_TRUE(ui().resScrn_garageButton->interactable);
+    EXPECT_FALSE(ui().resScrn_adButton->interactable) << "one video per screen";
+    EXPECT_EQ(ui().resScrn_coinAnimParent->transform().childCount(), 1) << "every flying coin landed; the template stays";
+}
+
+TEST_F(ResultScreen, TheGarageButtonLeavesForTheMenuWithTheCoinsKept) {
+    DriveUntilLost();
+    UntilCounting();
+    const int paid = CoinManager::coins;
+    ui().resScrn_garageButton->SetInteractable(true);  // before the count-up ends
+    ui().resScrn_garageButton->Click();
+    for (int i = 0; i < 120 && engine().scenes().GetActiveScene()->name().rfind("lvl_", 0) == 0; ++i) Frames(1);
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos) << "left the level";
+    EXPECT_EQ(CoinManager::coins, paid);
+    EXPECT_EQ(hw::Time::timeScale(), 1.0f);
+}
+
+TEST_F(ResultScreen, LosingFocusOnTheResultScreenDoesNotPause) {
+    DriveUntilLost();
+    UntilCounting();
+    ui().OnApplicationFocus(false);
+    EXPECT_FALSE(ui().isPaused);
+    EXPECT_FALSE(ui().pauseWindow->gameObject()->activeSelf());
+}
+
+}  // namespace
