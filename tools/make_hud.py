@@ -71,7 +71,11 @@ def dial(rel, size, sweep, icon, warn_low):
 
 
 def speed_icon(x, y, size):
-    return f'<text x="{x}" y="{y}" font-family="sans-serif" font-size="{size * 0.11:.0f}" fill="#f2f2f2" text-anchor="middle">km/h</text>\n'
+    # Three chevrons: the speedometer's own mark, drawn rather than written so it needs no font.
+    s = size * 0.05
+    return "".join(f'<path d="M {x - 2.5 * s + i * 1.6 * s:.1f} {y - 1.6 * s:.1f} l {s:.1f} {1.2 * s:.1f} '
+                   f'l {-s:.1f} {1.2 * s:.1f}" fill="none" stroke="#f2f2f2" stroke-width="5" '
+                   f'stroke-linecap="round" stroke-linejoin="round"/>' for i in range(3)) + "\n"
 
 
 def fuel_icon(x, y, size):

@@ -111,8 +111,8 @@ UiFonts::~UiFonts() {
     for (FontFace& f : faces_)
         if (f.font) hb_font_destroy(f.font);
     hb_buffer_destroy(buffer_);
-    // Gives back fontconfig's configuration, which it otherwise keeps to the end of the process.
-    if (started_) FcFini();
+    // fontconfig's configuration stays to the end of the process: other libraries of the
+    // process (the SVG renderer's text) share it, and finishing it under them aborts.
 }
 
 int UiFonts::FaceFor(char32_t codepoint, bool bold) const {
