@@ -13,6 +13,7 @@
 #include "level/Finish.h"
 #include "level/LevelController.h"
 #include "level/RunStats.h"
+#include "level_ui/LevelUIController.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/Random.h"
+#include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
 #include "vehicle/CarController.h"
@@ -189,6 +191,12 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     // A few more frames so that what the end of a run sets off has happened.
     if (LevelController::isGameover)
         for (int i = 0; i < 3; ++i) frame();
+    // The run's figures as the run left them; the result screen then pays its coins as its
+    // count-up begins (and reads the speed in km/h from there on).
+    const float runAverageSpeed = LevelController::averageSpeed;
+    LevelUIController* ui = run->levelUIController;
+    if (LevelController::isGameover && ui)
+        for (int i = 0; i < 30 * 10 && !ui->canSkip; ++i) frame();
 
     std::string outcome = "timeout";
     if (LevelController::isGameover) {
@@ -198,10 +206,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     float start = run->startPosition->transform().position().x;
     float distance = LevelController::isGameover ? LevelController::distance
                                                   : std::fabs(run->carController->transform().position().x - start);
+    const bool paid = ui && ui->canSkip;
     nlohmann::ordered_json result = {
         {"outcome", outcome},
         {"distance", distance},
-        {"averageSpeed", LevelController::isGameover ? LevelController::averageSpeed
+        {"averageSpeed", LevelController::isGameover ? runAverageSpeed
                                                       : (run->runTime() > 0 ? distance / run->runTime() : 0.0f)},
         {"time", run->runTime()},
         {"zombiesHit", LevelController::zombiesHit},
@@ -212,6 +221,16 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         {"zombiesByKind", RunStats::zombiesByKind},
         {"slowMotionSeconds", slowMotionSeconds},
         {"sectionLength", run->finishPosition->transform().position().x - start},
+        {"coinsEarned", paid ? ui->totalCoins : 0},
+        {"resultRows", paid ? nlohmann::ordered_json{{"distanceCoins", ui->distanceCoins},
+                                                     {"zombieCoins", ui->zombieCoins},
+                                                     {"averageSpeedKmh", LevelController::averageSpeed},
+                                                     {"averageSpeedCoins", ui->averageSpeedCoins},
+                                                     {"distanceDiff", ui->distanceDiff},
+                                                     {"zombiesHitDiff", ui->zombiesHitDiff},
+                                                     {"avgSpeedDiff", ui->avgSpeedDiff}}
+                            : nlohmann::ordered_json::object()},
+        {"balance", CoinManager::coins},
         {"simulatedSeconds", engine.clock().time()},
         {"wallSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()},
     };

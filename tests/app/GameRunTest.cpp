@@ -148,6 +148,7 @@ TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
     EXPECT_EQ(state["Run"]["scene"], "menu");
     EXPECT_EQ(Count(r.err, "scene 'lvl_1_1' loaded"), 3) << r.err;
     EXPECT_GT(state["GameData"]["bestResults"][0].get<float>(), 100) << "the runs were driven and stored";
+    EXPECT_GT(state["CoinManager"]["coins"].get<int>(), 50 + 3 * 150) << "each run paid its result";
     EXPECT_FALSE(fs::exists(data_.path() / "prefs.sqlite-wal")) << "the store was closed";
 }
 

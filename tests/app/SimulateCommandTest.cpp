@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include <fstream>
@@ -36,6 +37,23 @@ protected:
     }
 };
 
+// The result screen's payout, worked from the run's own figures: 32-bit float products left to
+// right, truncated; the speed in km/h is 2.2 times world units per second.
+void ExpectPaidByTheResultFormulas(const nlohmann::json& r, int car, int balanceBefore) {
+    const float coef = std::array<float, 4>{1.0f, 1.75f, 2.5f, 3.25f}[size_t(car)];
+    const int distanceCoins = int(r["distance"].get<float>() * 0.3f * 2.0f * coef);
+    const int zombieCoins = int(coef * float(r["zombieCoins"].get<int>() * 2));
+    const float kmh = r["averageSpeed"].get<float>() * 2.2f;
+    const int speedCoins = int(kmh * 1.0f * 2.0f * coef);
+    const nlohmann::json& rows = r["resultRows"];
+    EXPECT_EQ(rows["distanceCoins"], distanceCoins);
+    EXPECT_EQ(rows["zombieCoins"], zombieCoins);
+    EXPECT_FLOAT_EQ(rows["averageSpeedKmh"].get<float>(), kmh);
+    EXPECT_EQ(rows["averageSpeedCoins"], speedCoins);
+    EXPECT_EQ(r["coinsEarned"], distanceCoins + zombieCoins + speedCoins);
+    EXPECT_EQ(r["balance"], balanceBefore + distanceCoins + zombieCoins + speedCoins) << "paid and kept";
+}
+
 TEST_F(SimulateCommand, TheFactoryCarOnTheAutopilotIsLostPartWayThroughTheFirstSection) {
     Simulated r = Simulate("lvl_1_1 --autopilot");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -45,6 +63,7 @@ TEST_F(SimulateCommand, TheFactoryCarOnTheAutopilotIsLostPartWayThroughTheFirstS
     EXPECT_LE(r.result["distance"].get<double>(), 440);
     EXPECT_EQ(r.result["sectionLength"].get<double>(), 448);
     EXPECT_LT(r.result["fuelLeft"].get<double>(), 0.5) << "it ran dry";
+    ExpectPaidByTheResultFormulas(r.result, 0, 50);
 }
 
 // Stage s is meant for car s - 1; fully upgraded it gets through every section of its stage.
@@ -65,6 +84,7 @@ TEST_F(SimulateCommand, EveryUpgradeOfEachStagesCarFinishesEverySectionOfItsStag
             EXPECT_EQ(r.result["distance"].get<float>(), length);
             EXPECT_EQ(r.result["sectionLength"].get<float>(), length);
             EXPECT_NEAR(r.result["averageSpeed"].get<double>(), length / r.result["time"].get<double>(), 1e-3);
+            ExpectPaidByTheResultFormulas(r.result, stage - 1, 50);
             for (auto& [kind, hits] : r.result["zombiesByKind"].items()) zombiesByKind[kind] += hits.get<int>();
             cratesBroken += r.result["cratesBroken"].get<int>();
             barrelsExploded += r.result["barrelsExploded"].get<int>();
