@@ -319,18 +319,24 @@ void LevelUIController::ShowWarningText(int warningId) {
                     if (!ui) return;
                     if (warningId == 1) ui->isFuelWarningOnScreen = false;
                     if (warningId == 2) ui->isTurboWarningOnScreen = false;
-                    if (warningId == 3) ui->isSlowSpeedWarningOnScreen = false;
+                    if (warningId == 3) {
+                        ui->isSlowSpeedWarningOnScreen = false;
+                        ui->tooSlowTextId = -1;
+                    }
                 });
         });
 }
 
 void LevelUIController::HideTooSlowText() {
     isSlowSpeedWarningOnScreen = false;
+    // Only a too-slow warning that is on screen goes: the slot may hold another warning now.
     if (tooSlowTextId < 0 || size_t(tooSlowTextId) >= warningTexts.size()) return;
     if (hw::Label* l = warningTexts[size_t(tooSlowTextId)]) {
+        hw::Engine::Current().tweens().Cancel(l->gameObject());
         l->gameObject()->SetActive(false);
         l->color.a = 0;
     }
+    tooSlowTextId = -1;
 }
 
 hw::Color LevelUIController::FaderColor(float alpha) const {

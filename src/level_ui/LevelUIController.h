@@ -100,7 +100,8 @@ public:
     bool isFuelWarningOnScreen = false;
     bool isTurboWarningOnScreen = false;
     bool isSlowSpeedWarningOnScreen = false;
-    int tooSlowTextId = 0;
+    // The slot of the too-slow warning on screen; -1 when none is.
+    int tooSlowTextId = -1;
 
     hw::Vec2 adBtnGlareStartPos{0, 0};
     bool isAfterAd = false;
