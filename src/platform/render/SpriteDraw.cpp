@@ -108,7 +108,7 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
     CollectDrawOrder(engine, order_);
-    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
+    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.viewSize());
     const float cameraRotation = camera.transform().rotation();
     int drawn = 0;
     for (Renderer* r : order_) {
