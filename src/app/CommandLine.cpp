@@ -24,7 +24,9 @@ std::optional<RunOptions::Size> ParseWindowSize(const std::string& text) {
     if (x == std::string::npos) return std::nullopt;
     auto w = ParseWholeNumber(text.substr(0, x)), h = ParseWholeNumber(text.substr(x + 1));
     // strtoll would take a sign or leading blanks; a size is digits only.
-    auto digits = [](const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; };
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
     if (!w || !h || !digits(text.substr(0, x)) || !digits(text.substr(x + 1))) return std::nullopt;
     if (*w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide) return std::nullopt;
     return RunOptions::Size{int(*w), int(*h)};

@@ -45,8 +45,8 @@ std::string FrameStatsLine(const FrameStats& stats) {
     auto ms = [](double v) { return std::round(v * 1000) / 1000; };
     FrameStats::Figures total = stats.total(), update = stats.phase(FrameStats::Phase::Update),
                         ui = stats.phase(FrameStats::Phase::Ui), render = stats.phase(FrameStats::Phase::Render);
-    nlohmann::ordered_json figures{{"frames", stats.frames()},       {"p50Ms", ms(total.p50Ms)},
-                                   {"p99Ms", ms(total.p99Ms)},       {"maxMs", ms(total.maxMs)},
+    nlohmann::ordered_json figures{{"frames", stats.frames()},        {"p50Ms", ms(total.p50Ms)},
+                                   {"p99Ms", ms(total.p99Ms)},        {"maxMs", ms(total.maxMs)},
                                    {"updateP50Ms", ms(update.p50Ms)}, {"updateP99Ms", ms(update.p99Ms)},
                                    {"uiP50Ms", ms(ui.p50Ms)},         {"uiP99Ms", ms(ui.p99Ms)},
                                    {"renderP50Ms", ms(render.p50Ms)}, {"renderP99Ms", ms(render.p99Ms)}};
@@ -84,8 +84,9 @@ int RunGame(const RunOptions& o) {
         bool ends = o.frames || o.seconds;
         for (const ScriptStep& s : script->steps) ends = ends || s.kind == ScriptStep::Kind::Quit;
         if (o.headless && !ends) {
-            std::cerr << "hillwreck: " << *o.script
-                      << ": a headless script must end the run, with [seconds, \"quit\"] (or give --frames or --seconds)\n";
+            std::cerr
+                << "hillwreck: " << *o.script
+                << ": a headless script must end the run, with [seconds, \"quit\"] (or give --frames or --seconds)\n";
             return 2;
         }
     }
@@ -97,7 +98,8 @@ int RunGame(const RunOptions& o) {
     if (o.window) placement.width = o.window->width, placement.height = o.window->height;
     if (o.fullscreen) placement.fullscreen = true;
 
-    Engine engine(EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
+    Engine engine(
+        EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
     std::unique_ptr<SdlWindow> window;
     if (!o.headless) {
         std::string error;

@@ -39,8 +39,9 @@ ScriptReadResult ReadScript(const std::string& file);
 ScriptReadResult ParseScript(const std::string& text, const std::string& label);
 
 // Plays a script into a run. Keys, pointer presses, focus changes and the quit become the SDL
-// events a player (or the desktop) would make; `deliver` hands them to the window's event queue or, headless, straight to the
-// same input translation. A tap is down in one frame and up in the next.
+// events a player (or the desktop) would make; `deliver` hands them to the window's event
+// queue or, headless, straight to the same input translation. A tap is down in one frame and
+// up in the next.
 class ScriptPlayer {
 public:
     using Deliver = std::function<void(const SDL_Event&)>;

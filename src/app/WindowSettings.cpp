@@ -73,7 +73,8 @@ bool WindowSettings::Save(const WindowPlacement& placement) {
         std::error_code ignored;
         std::filesystem::remove(fresh, ignored);
         // Once a run is enough: a folder that cannot be written stays so.
-        if (!saveFailed_) Log::Error("cannot write " + file_.string() + " (" + why + "); the window's size will not be kept");
+        if (!saveFailed_)
+            Log::Error("cannot write " + file_.string() + " (" + why + "); the window's size will not be kept");
         saveFailed_ = true;
         return false;
     };

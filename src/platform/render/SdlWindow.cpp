@@ -81,7 +81,8 @@ void SdlWindow::PollEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteSize(engine, e.window.data1, e.window.data2);
                 // Back from the task bar with the keyboard: the game has its focus again.
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED &&
+                    (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
                     engine.PostFocusChange(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) leftAlt_ = rightAlt_ = false;
                 input_.Handle(e, engine);
