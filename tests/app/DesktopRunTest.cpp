@@ -113,22 +113,28 @@ TEST_F(FocusSteps, AScriptLosesAndRegainsTheFocus) {
         void OnApplicationFocus(bool has) override { heard.push_back(has); }
     };
     auto* listener = Make("Listener")->AddComponent<Listener>();
-    auto parsed = hw::ParseScript(R"([[0.1, "focus", "lost"], [0.2, "focus", "lost"], [0.5, "focus", "gained"],
-                                      [0.6, "quit"]])",
+    auto parsed = hw::ParseScript(R"([[0.0, "key", "Right", "down"], [0.1, "focus", "lost"], [0.2, "focus", "lost"],
+                                      [0.5, "focus", "gained"], [0.6, "quit"]])",
                                   "focus.json");
     ASSERT_EQ(parsed.error, "");
     hw::SdlInput input;
     hw::ScriptPlayer player(parsed.steps, [&](const SDL_Event& e) { input.Handle(e, engine()); });
-    std::vector<bool> lossAt;
+    std::vector<bool> lossAt, gasHeld;
     while (!engine().quitRequested()) {
         ASSERT_EQ(player.ApplyDue(engine().clock().unscaledTime(), engine()), "");
         engine().RunFrame();
         lossAt.push_back(listener->heard.size() == 1);
+        gasHeld.push_back(engine().input().GetKey(hw::Key::Right));
+        if (lossAt.size() == 4) {
+            EXPECT_TRUE(engine().input().GetKeyUp(hw::Key::Right)) << "let go with the focus";
+        }
     }
     EXPECT_EQ(listener->heard, (std::vector<bool>{false, true}));
     // Lost in the frame at 0.1 s (the fourth), back in the one at 0.5 s.
     EXPECT_FALSE(lossAt[2]);
     EXPECT_TRUE(lossAt[3]);
+    EXPECT_TRUE(gasHeld[2]);
+    EXPECT_FALSE(gasHeld[3]) << "a key held as the window goes away is up, as SDL has it for real keys";
 
     // Minimising is losing the focus too.
     SDL_Event minimised{};

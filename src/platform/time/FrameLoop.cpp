@@ -36,7 +36,10 @@ void Engine::RunFrame(float unscaledDt) {
         if (focus == hadFocus_) continue;
         hadFocus_ = focus;
         // Nothing stays held down while the window is away.
-        if (!focus) ui_->ReleaseAll();
+        if (!focus) {
+            input_->ReleaseAll();
+            ui_->ReleaseAll();
+        }
         const auto& loaded = scenes_.LoadedScenes();
         for (size_t si = 0; si < loaded.size(); ++si)
             for (size_t i = 0; i < loaded[si]->objects().size(); ++i) {
