@@ -155,6 +155,14 @@ TEST_F(WindowRun, TheWindowIsRememberedBetweenRuns) {
               std::string::npos)
         << bad.err;
     EXPECT_EQ(read(), (nlohmann::json{{"width", 1280}, {"height", 720}, {"fullscreen", false}}));
+
+    // A size kept from a larger screen is cut to this one (1280 x 720).
+    std::ofstream(settings) << R"({"width": 2560, "height": 600, "fullscreen": false})";
+    auto large = Windowed("--scene menu --frames 3 --screenshot " + c.string());
+    ASSERT_EQ(large.status, 0) << large.err;
+    EXPECT_EQ(PictureSize(c), (Size{1280, 600}));
+    EXPECT_NE(large.err.find("a window of 2560x600 does not fit the screen; it opens at 1280x600"), std::string::npos)
+        << large.err;
 }
 
 TEST(NoDisplay, AWindowRunWithoutADisplayIsAnError) {

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -39,15 +40,26 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
     // Game controllers are welcome but not needed.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
-                                  start.height, flags);
+    // A size kept from a larger screen is cut to this one, or the window's edges are out of reach.
+    WindowPlacement placement = start;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (placement.width > usable.w || placement.height > usable.h)) {
+        placement.width = std::min(placement.width, usable.w);
+        placement.height = std::min(placement.height, usable.h);
+        Log::Info("a window of " + std::to_string(start.width) + "x" + std::to_string(start.height) +
+                  " does not fit the screen; it opens at " + std::to_string(placement.width) + "x" +
+                  std::to_string(placement.height));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width,
+                                  placement.height, flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    w->placement_ = start;
-    int width = start.width, height = start.height;
+    w->placement_ = placement;
+    int width = placement.width, height = placement.height;
     SDL_GetWindowSize(w->window_, &width, &height);
     engine.SetScreenSize(width, height);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
