@@ -9,6 +9,7 @@ namespace hw {
 std::string Usage() {
     return "usage: hillwreck [--data-dir DIR] [--headless] [--scene NAME] [--frames N | --seconds S]\n"
            "                 [--script FILE] [--dump-state] [--screenshot FILE]\n"
+           "                 [--fullscreen] [--window WIDTHxHEIGHT] [--frame-stats]\n"
            "       hillwreck simulate SCENE [--data-dir DIR] [--car N] [--levels L0,...,L7]\n"
            "                 [--autopilot | --inputs FILE] [--max-seconds S] [--seed N] [--dump-state]\n"
            "       hillwreck save show [--data-dir DIR]\n"
@@ -16,6 +17,19 @@ std::string Usage() {
            "       hillwreck save delete KEY [--data-dir DIR]\n"
            "       hillwreck texts [--lang INDEX] [--data-dir DIR]\n"
            "       hillwreck --help | --version\n";
+}
+
+std::optional<RunOptions::Size> ParseWindowSize(const std::string& text) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseWholeNumber(text.substr(0, x)), h = ParseWholeNumber(text.substr(x + 1));
+    // strtoll would take a sign or leading blanks; a size is digits only.
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!w || !h || !digits(text.substr(0, x)) || !digits(text.substr(x + 1))) return std::nullopt;
+    if (*w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide) return std::nullopt;
+    return RunOptions::Size{int(*w), int(*h)};
 }
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args) {
@@ -26,6 +40,16 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
         .Flag("--headless", o.headless)
         .Flag("--dump-state", o.dumpState)
         .Flag("--version", o.version)
+        .Flag("--fullscreen", o.fullscreen)
+        .Flag("--frame-stats", o.frameStats)
+        .Value("--window", "a size WIDTHxHEIGHT such as 1280x720",
+               [&o](const std::string& v) -> std::string {
+                   o.window = ParseWindowSize(v);
+                   if (o.window) return {};
+                   return "--window needs a size WIDTHxHEIGHT such as 1280x720, each side " +
+                          std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + ", not '" + v +
+                          "'";
+               })
         .Text("--scene", "a scene name", o.scene)
         .Text("--script", "a script file", o.script)
         .Text("--screenshot", "a PNG file name", o.screenshot)
@@ -45,6 +69,8 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
         r.error = "--headless needs --frames, --seconds or --script to end the run";
     else if (o.screenshot && o.headless)
         r.error = "--screenshot needs a window (leave out --headless)";
+    else if (o.fullscreen && o.headless)
+        r.error = "--fullscreen needs a window (leave out --headless)";
     else if (o.screenshot && !((o.frames && *o.frames > 0) || (o.seconds && *o.seconds > 0) || o.script))
         r.error = "--screenshot needs --frames of 1 or more, --seconds above 0 or --script";
     return r;

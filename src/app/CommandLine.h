@@ -5,9 +5,14 @@
 
 namespace hw {
 
+// A window's side in pixels, for --window and the remembered window.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 16384;
+
 // The options of a game run:
 //   hillwreck [--data-dir DIR] [--headless] [--scene NAME] [--frames N | --seconds S]
-//             [--script FILE] [--dump-state] [--screenshot FILE]
+//             [--script FILE] [--dump-state] [--screenshot FILE] [--fullscreen] [--window WxH]
+//             [--frame-stats]
 struct RunOptions {
     std::optional<std::string> dataDir;
     bool headless = false;
@@ -17,6 +22,12 @@ struct RunOptions {
     std::optional<std::string> script;
     bool dumpState = false;
     std::optional<std::string> screenshot;
+    bool fullscreen = false;
+    struct Size {
+        int width, height;
+    };
+    std::optional<Size> window;  // the window's size (headless: the screen's)
+    bool frameStats = false;
     bool help = false;
     bool version = false;
 };
@@ -27,6 +38,8 @@ struct ParseResult {
 };
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args);
+// "1280x720" as a size from 200x200 to 16384x16384; nothing when it is not one.
+std::optional<RunOptions::Size> ParseWindowSize(const std::string& text);
 std::string Usage();
 
 }  // namespace hw

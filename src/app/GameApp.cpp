@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "app/Script.h"
+#include "app/WindowSettings.h"
 #include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
@@ -19,6 +21,7 @@
 #include "platform/util/FolderLock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "platform/util/UserDirs.h"
 #include "state/GameController.h"
 
 namespace hw {
@@ -28,6 +31,26 @@ namespace {
 nlohmann::ordered_json RunState(Engine& engine, long long frames) {
     Scene* active = engine.scenes().GetActiveScene();
     return {{"scene", active ? active->name() : ""}, {"frames", frames}, {"seconds", engine.clock().unscaledTime()}};
+}
+
+// Esc belongs to a level's own windows (the pause window opens and closes on it); elsewhere,
+// with no window taking it, it quits.
+bool EscapeQuits(Engine& engine) {
+    Scene* active = engine.scenes().GetActiveScene();
+    return !(active && active->name().rfind("lvl_", 0) == 0);
+}
+
+// One line: the game's own time per frame, whole and by part, in milliseconds.
+std::string FrameStatsLine(const FrameStats& stats) {
+    auto ms = [](double v) { return std::round(v * 1000) / 1000; };
+    FrameStats::Figures total = stats.total(), update = stats.phase(FrameStats::Phase::Update),
+                        ui = stats.phase(FrameStats::Phase::Ui), render = stats.phase(FrameStats::Phase::Render);
+    nlohmann::ordered_json figures{{"frames", stats.frames()},        {"p50Ms", ms(total.p50Ms)},
+                                   {"p99Ms", ms(total.p99Ms)},        {"maxMs", ms(total.maxMs)},
+                                   {"updateP50Ms", ms(update.p50Ms)}, {"updateP99Ms", ms(update.p99Ms)},
+                                   {"uiP50Ms", ms(ui.p50Ms)},         {"uiP99Ms", ms(ui.p99Ms)},
+                                   {"renderP50Ms", ms(render.p50Ms)}, {"renderP99Ms", ms(render.p99Ms)}};
+    return nlohmann::ordered_json{{"frameStats", figures}}.dump();
 }
 
 }  // namespace
@@ -56,27 +79,36 @@ int RunGame(const RunOptions& o) {
             std::cerr << "hillwreck: " << script->error << "\n";
             return 2;
         }
-        // Headless nobody can close the window: the script must end the run itself.
-        bool ends = false;
-        for (const ScriptStep& s : script->steps)
-            ends = ends || s.kind == ScriptStep::Kind::Quit ||
-                   (s.kind == ScriptStep::Kind::Key && s.key == SDLK_ESCAPE && s.action != ScriptStep::Action::Up);
+        // Headless nobody can close the window: the script must end the run itself (Esc does
+        // not, in a level), or --frames or --seconds must.
+        bool ends = o.frames || o.seconds;
+        for (const ScriptStep& s : script->steps) ends = ends || s.kind == ScriptStep::Kind::Quit;
         if (o.headless && !ends) {
-            std::cerr << "hillwreck: " << *o.script
-                      << ": a headless script must end the run, with [seconds, \"quit\"] or the Escape key\n";
+            std::cerr
+                << "hillwreck: " << *o.script
+                << ": a headless script must end the run, with [seconds, \"quit\"] (or give --frames or --seconds)\n";
             return 2;
         }
     }
 
-    Engine engine(EngineOptions{.headless = o.headless});
+    // The window opens as it was left, unless the command line says otherwise for this run; a
+    // headless run has the default screen (or --window's) whatever a window did before.
+    WindowSettings windowSettings(dataDir / WindowSettings::kFileName);
+    WindowPlacement placement = o.headless ? WindowPlacement{} : windowSettings.Load();
+    if (o.window) placement.width = o.window->width, placement.height = o.window->height;
+    if (o.fullscreen) placement.fullscreen = true;
+
+    Engine engine(
+        EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
     std::unique_ptr<SdlWindow> window;
     if (!o.headless) {
         std::string error;
-        window = SdlWindow::Open(engine, "Hillwreck", error);
+        window = SdlWindow::Open(engine, "Hillwreck", placement, error);
         if (!window) {
             std::cerr << "hillwreck: cannot open a window (" << error << "); run with --headless\n";
             return 1;
         }
+        window->screenshotFolder = [] { return UserDirs::Pictures() / "Hillwreck"; };
         engine.SetRenderBackend(window.get());
         engine.SetEventPoller([&] { window->PollEvents(engine); });
     }
@@ -120,6 +152,7 @@ int RunGame(const RunOptions& o) {
     // Headless frames, and every frame of a scripted run, take one frame of the target rate,
     // so a run repeats exactly and a script does the same with and without a window.
     const bool fixedFrames = o.headless || player;
+    if (o.frameStats) engine.frameStats().Enable();
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock().time() + 1e-9 >= *o.seconds) break;
@@ -135,9 +168,11 @@ int RunGame(const RunOptions& o) {
         last = now;
         engine.RunFrame(dt);
         ++frames;
-        // Esc closes the open window first; with none open it quits.
-        if (engine.input().GetKeyDown(Key::Escape) && !engine.ui().backHandled()) engine.RequestQuit();
+        // Esc closes the open window first; with none open it quits, outside a level.
+        if (engine.input().GetKeyDown(Key::Escape) && !engine.ui().backHandled() && EscapeQuits(engine))
+            engine.RequestQuit();
         if (window) {
+            if (window->TakePlacementChange()) windowSettings.Save(window->placement());
             int fps = engine.clock().targetFrameRate();
             if (fps > 0)
                 std::this_thread::sleep_until(
@@ -152,6 +187,7 @@ int RunGame(const RunOptions& o) {
             status = 1;
         }
     }
+    if (window) windowSettings.Save(window->placement());
     if (o.dumpState) {
         nlohmann::ordered_json dump = nlohmann::ordered_json::object();
         dump["Run"] = RunState(engine, frames);
@@ -159,6 +195,7 @@ int RunGame(const RunOptions& o) {
         dump.update(state);
         std::cout << dump.dump() << std::endl;
     }
+    if (o.frameStats) std::cout << FrameStatsLine(engine.frameStats()) << std::endl;
     engine.scenes().UnloadAll();
     // Closing the store folds its journal back into the file.
     PrefsStore::Close();

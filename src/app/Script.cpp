@@ -34,7 +34,7 @@ bool ReadAction(const nlohmann::json& j, ScriptStep::Action& out) {
 // What is wrong with one step, or "" when it is sound.
 std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_string())
-        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"quit\", ...]";
+        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"focus\" | \"quit\", ...]";
     s.seconds = j[0].get<double>();
     if (!std::isfinite(s.seconds) || s.seconds < 0) return "the time must be 0 or more seconds";
     const std::string kind = j[1].get<std::string>();
@@ -60,11 +60,16 @@ std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
         if (j.size() != 3 || !j[2].is_string() || j[2].get<std::string>().empty())
             return "a press step is [seconds, \"press\", \"Object/Path\"]";
         s.path = j[2].get<std::string>();
+    } else if (kind == "focus") {
+        s.kind = ScriptStep::Kind::Focus;
+        if (j.size() != 3 || !j[2].is_string() || (j[2] != "lost" && j[2] != "gained"))
+            return "a focus step is [seconds, \"focus\", \"lost\" | \"gained\"]";
+        s.gained = j[2] == "gained";
     } else if (kind == "quit") {
         s.kind = ScriptStep::Kind::Quit;
         if (j.size() != 2) return "a quit step is [seconds, \"quit\"]";
     } else {
-        return "unknown step kind '" + kind + "' (key, pointer, press, quit)";
+        return "unknown step kind '" + kind + "' (key, pointer, press, focus, quit)";
     }
     return {};
 }
@@ -164,6 +169,13 @@ std::string ScriptPlayer::ApplyDue(double now, Engine& engine) {
                 if (!target->CanBePressed()) return where + "the button cannot be pressed now";
                 target->PressDown();
                 target->PressUp();
+                break;
+            }
+            case ScriptStep::Kind::Focus: {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = s.gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+                deliver_(e);
                 break;
             }
             case ScriptStep::Kind::Quit: {

@@ -14,7 +14,7 @@ class Engine;
 // One timed step of a play script (--script FILE). Times are unscaled game time since the
 // start; a step applies at the start of the first frame at or after its time.
 struct ScriptStep {
-    enum class Kind { Key, Pointer, Press, Quit };
+    enum class Kind { Key, Pointer, Press, Focus, Quit };
     enum class Action { Down, Up, Tap };
     double seconds = 0;
     Kind kind = Kind::Quit;
@@ -23,6 +23,7 @@ struct ScriptStep {
     std::string keyName;
     Vec2 canvas;       // pointer steps: canvas coordinates
     std::string path;  // press steps: the object's path
+    bool gained = false;  // focus steps: the window gains the focus (else loses it)
     int index = 0;     // the step's place in the file, for messages
 };
 
@@ -32,13 +33,15 @@ struct ScriptReadResult {
 };
 
 // Reads a script: a JSON list of steps such as [0.5, "key", "Return", "tap"],
-// [1.0, "pointer", 640, 360, "tap"], [2.0, "press", "ResultWindow/GarageButton"], [30.0, "quit"].
+// [1.0, "pointer", 640, 360, "tap"], [2.0, "press", "ResultWindow/GarageButton"],
+// [3.0, "focus", "lost"], [30.0, "quit"].
 ScriptReadResult ReadScript(const std::string& file);
 ScriptReadResult ParseScript(const std::string& text, const std::string& label);
 
-// Plays a script into a run. Keys, pointer presses and the quit become the SDL events a player
-// would make; `deliver` hands them to the window's event queue or, headless, straight to the
-// same input translation. A tap is down in one frame and up in the next.
+// Plays a script into a run. Keys, pointer presses, focus changes and the quit become the SDL
+// events a player (or the desktop) would make; `deliver` hands them to the window's event
+// queue or, headless, straight to the same input translation. A tap is down in one frame and
+// up in the next.
 class ScriptPlayer {
 public:
     using Deliver = std::function<void(const SDL_Event&)>;

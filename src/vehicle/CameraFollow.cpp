@@ -21,7 +21,7 @@ void CameraFollow::Reflect(hw::Fields<CameraFollow>& f) {
 }
 
 hw::Bounds CameraFollow::OrthographicBounds(const hw::Camera& camera) {
-    float h = camera.orthographicSize * 2;
+    float h = camera.viewSize() * 2;
     return {camera.transform().position().xy(), {camera.aspect() * h, h}};
 }
 

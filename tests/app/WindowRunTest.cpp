@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +28,29 @@ protected:
     // In a sanitizer build the window's run checks memory as every run does, but not leaks: the
     // system's GL driver leaves blocks behind that the leak checker cannot name once the driver
     // is unloaded. The headless runs of the game's own code keep the leak check.
-    hwtest::BinaryRun Windowed(const std::string& args) {
+    hwtest::BinaryRun Windowed(const std::string& args, const std::string& environment = "") {
         return hwtest::RunCommand(
-            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24' " HILLWRECK_BINARY
+            environment +
+            " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24' " HILLWRECK_BINARY
             " " +
             args + " --data-dir " + data_.path().string());
+    }
+    struct Size {
+        int width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    static Size PictureSize(const fs::path& png) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+        Size size;
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+            size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+        cairo_surface_destroy(s);
+        return size;
+    }
+    fs::path Script(const std::string& name, const std::string& steps) {
+        fs::path file = files_.path() / name;
+        std::ofstream(file) << steps;
+        return file;
     }
     // How many different colours the picture has (a blank or failed frame has one).
     static int Colours(const fs::path& png) {
@@ -76,6 +95,74 @@ TEST_F(WindowRun, AScriptEndsTheSameWithAndWithoutAWindow) {
     EXPECT_EQ(a["Run"]["scene"], "lvl_1_1");
     EXPECT_GT(a["Run"]["frames"].get<int>(), 100);
     EXPECT_EQ(a, b);
+}
+
+// F12 saves the frame into Hillwreck/ in the desktop's pictures folder, a new file each time;
+// a folder that cannot be made is said so, and the game plays on.
+TEST_F(WindowRun, F12SavesScreenshotsIntoThePicturesFolder) {
+    fs::path home = files_.path() / "home";
+    fs::create_directories(home / "config");
+    std::ofstream(home / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/My Shots\"\n";
+    const std::string environment = "HOME=" + home.string() + " XDG_CONFIG_HOME=" + (home / "config").string();
+    auto script = Script("f12.json", R"([[1.0, "key", "F12", "tap"], [1.1, "key", "F12", "tap"], [1.5, "quit"]])");
+    auto r = Windowed("--scene lvl_1_1 --script " + script.string(), environment);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<fs::path> shots;
+    for (auto& e : fs::directory_iterator(home / "My Shots/Hillwreck")) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 2u) << "two presses, two pictures, even within one second\n" << r.err;
+    for (const fs::path& shot : shots) {
+        EXPECT_EQ(shot.extension(), ".png");
+        EXPECT_EQ(shot.filename().string().rfind("hillwreck-", 0), 0u) << shot;
+        EXPECT_NE(r.err.find("screenshot saved: " + shot.string() + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(PictureSize(shot), (Size{1280, 720}));
+        EXPECT_GT(Colours(shot), 12) << shot << ": the picture is blank";
+    }
+
+    std::ofstream(home / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc/no-pictures-here\"\n";
+    auto failed = Windowed("--scene menu --script " + script.string(), environment);
+    EXPECT_EQ(failed.status, 0) << failed.err;
+    EXPECT_NE(failed.err.find("screenshot failed: cannot create the folder /proc/no-pictures-here/Hillwreck"),
+              std::string::npos)
+        << failed.err;
+}
+
+// The window opens as it was left: its size (a --window run's too) and full screen, which
+// Alt+Enter switches without the game hearing that Enter. A bad file gives the default window.
+TEST_F(WindowRun, TheWindowIsRememberedBetweenRuns) {
+    const fs::path settings = data_.path() / "window.json";
+    auto read = [&] { return nlohmann::json::parse(std::ifstream(settings)); };
+    fs::path a = files_.path() / "a.png", b = files_.path() / "b.png", c = files_.path() / "c.png";
+
+    ASSERT_EQ(Windowed("--scene menu --frames 3 --window 1024x600 --screenshot " + a.string()).status, 0);
+    EXPECT_EQ(PictureSize(a), (Size{1024, 600}));
+    EXPECT_EQ(read(), (nlohmann::json{{"width", 1024}, {"height", 600}, {"fullscreen", false}}));
+    ASSERT_EQ(Windowed("--scene menu --frames 3 --screenshot " + b.string()).status, 0);
+    EXPECT_EQ(PictureSize(b), (Size{1024, 600})) << "the size of the last run";
+
+    auto altEnter = Script("alt-enter.json", R"([[0.5, "key", "Right Alt", "down"], [0.6, "key", "Return", "tap"],
+                                                 [0.7, "key", "Right Alt", "up"], [1.5, "quit"]])");
+    auto r = Windowed("--scene menu --dump-state --script " + altEnter.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["Run"]["scene"], "menu") << "Enter on the menu would have started a level";
+    EXPECT_EQ(read(), (nlohmann::json{{"width", 1024}, {"height", 600}, {"fullscreen", true}}));
+
+    std::ofstream(settings) << "{\"width\": 1024, \"height\": ";
+    auto bad = Windowed("--scene menu --frames 3 --screenshot " + c.string());
+    ASSERT_EQ(bad.status, 0) << bad.err;
+    EXPECT_EQ(PictureSize(c), (Size{1280, 720}));
+    EXPECT_NE(bad.err.find(settings.string() +
+                           ": not valid JSON; the window opens at its default size; the file is kept as "),
+              std::string::npos)
+        << bad.err;
+    EXPECT_EQ(read(), (nlohmann::json{{"width", 1280}, {"height", 720}, {"fullscreen", false}}));
+
+    // A size kept from a larger screen is cut to this one (1280 x 720).
+    std::ofstream(settings) << R"({"width": 2560, "height": 600, "fullscreen": false})";
+    auto large = Windowed("--scene menu --frames 3 --screenshot " + c.string());
+    ASSERT_EQ(large.status, 0) << large.err;
+    EXPECT_EQ(PictureSize(c), (Size{1280, 600}));
+    EXPECT_NE(large.err.find("a window of 2560x600 does not fit the screen; it opens at 1280x600"), std::string::npos)
+        << large.err;
 }
 
 TEST(NoDisplay, AWindowRunWithoutADisplayIsAnError) {

@@ -9,6 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/time/FrameStats.h"
 #include "platform/time/GameClock.h"
 
 namespace hw {
@@ -50,6 +51,8 @@ public:
     void SetScreenSize(int w, int h);
 
     GameClock& clock() { return clock_; }
+    // The game's own time per frame (--frame-stats); off unless enabled.
+    FrameStats& frameStats() { return frameStats_; }
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return scenes_; }
     TweenService& tweens() { return *tweens_; }
@@ -126,6 +129,7 @@ private:
     // Before the scenes, so it outlives every source that plays on it.
     std::unique_ptr<AudioDevice> audio_;
     GameClock clock_;
+    FrameStats frameStats_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<Input> input_;

@@ -52,6 +52,16 @@ public:
         if (!pointer_.empty()) pointerPos_ = pointer_.back().screen;
     }
 
+    // Every held key goes up in this frame, as if let go (the window lost the focus; SDL does
+    // the same for the keyboard of a real window, a script's focus step relies on this).
+    void ReleaseAll() {
+        for (int i = 0; i < int(Key::Count); ++i)
+            if (held_[i]) {
+                held_[i] = false;
+                released_[i] = true;
+            }
+    }
+
 private:
     struct KeyEvent {
         Key key;

@@ -182,6 +182,7 @@ Scene* SceneManager::dontDestroyScene() {
 }
 
 void SceneManager::RefreshLoaded() {
+    ++loadedChanges_;
     loaded_.clear();
     for (auto& s : scenes_) loaded_.push_back(s.get());
     if (dontDestroy_) loaded_.push_back(dontDestroy_.get());

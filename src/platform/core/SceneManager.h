@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ public:
     // The loaded scenes, the kept-on-load one last. Kept up to date, so the frame loop reads it
     // without making a list each step.
     const std::vector<Scene*>& LoadedScenes() const { return loaded_; }
+    // Goes up whenever a scene is loaded or unloaded, for work done once per set of scenes.
+    std::uint64_t loadedChanges() const { return loadedChanges_; }
 
 private:
     struct Pending {
@@ -108,6 +111,7 @@ private:
     std::vector<Pending> pending_;
     std::optional<std::vector<std::string>> buildOrder_;
     std::vector<Scene*> loaded_;
+    std::uint64_t loadedChanges_ = 0;
     void RefreshLoaded();
     std::string lastError_;
 };

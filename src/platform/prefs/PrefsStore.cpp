@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <system_error>
 
 #include <sqlite3.h>
 
+#include "platform/util/FreshFile.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
@@ -164,15 +164,6 @@ CheckResult Prepare(sqlite3* db, bool inMemory) {
     return Validate(db, version);
 }
 
-std::string Timestamp() {
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    return stamp;
-}
-
 bool Exists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
@@ -181,7 +172,7 @@ bool Exists(const std::filesystem::path& p) {
 // Moves the damaged file (and its journal files, which belong to it) to a name no file has yet.
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file) {
     std::filesystem::path base = file;
-    base += ".damaged-" + Timestamp();
+    base += ".damaged-" + LocalTimestamp();
     std::filesystem::path aside = base;
     for (int n = 1; Exists(aside) || Exists(std::filesystem::path(aside) += "-wal") ||
                     Exists(std::filesystem::path(aside) += "-shm") ||

@@ -12,9 +12,8 @@ namespace hw {
 HW_REGISTER_COMPONENT(Camera);
 
 void Camera::Reflect(Fields<Camera>& f) {
-    f("orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor)(
-        "depth", &Camera::depth);
-
+    f("orthographicSize", &Camera::orthographicSize)("minAspect", &Camera::minAspect)(
+        "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);
 }
 
 float Camera::aspect() const {
@@ -22,8 +21,13 @@ float Camera::aspect() const {
     return e.screenHeight() > 0 ? float(e.screenWidth()) / float(e.screenHeight()) : 1.0f;
 }
 
+float Camera::viewSize() const {
+    float a = aspect();
+    return minAspect > a ? orthographicSize * minAspect / a : orthographicSize;
+}
+
 Bounds Camera::ViewBounds() const {
-    float h = orthographicSize * 2, w = h * aspect();
+    float h = viewSize() * 2, w = h * aspect();
     float r = transform().rotation() * kDeg2Rad;
     float c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
     return {transform().position().xy(), {w * c + h * s, w * s + h * c}};
@@ -31,14 +35,14 @@ Bounds Camera::ViewBounds() const {
 
 Vec2 Camera::ScreenToWorld(Vec2 px) const {
     Engine& e = Engine::Current();
-    float h = orthographicSize * 2, w = h * aspect();
+    float h = viewSize() * 2, w = h * aspect();
     Vec2 local{(px.x / float(e.screenWidth()) - 0.5f) * w, (0.5f - px.y / float(e.screenHeight())) * h};
     return transform().position().xy() + local.Rotated(transform().rotation());
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {
     Engine& e = Engine::Current();
-    float h = orthographicSize * 2, w = h * aspect();
+    float h = viewSize() * 2, w = h * aspect();
     Vec2 local = (world - transform().position().xy()).Rotated(-transform().rotation());
     return {(local.x / w + 0.5f) * float(e.screenWidth()), (0.5f - local.y / h) * float(e.screenHeight())};
 }

@@ -53,6 +53,16 @@ Key SdlInput::KeyFromSdl(SDL_Keycode k) { return MapKey(k); }
 bool SdlInput::Handle(const SDL_Event& e, Engine& engine) {
     switch (e.type) {
         case SDL_QUIT: engine.RequestQuit(); return true;
+        case SDL_WINDOWEVENT:
+            // Put in the background or down to the task bar: the game is away until it has
+            // the focus again.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                engine.PostFocusChange(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                engine.PostFocusChange(true);
+            else
+                return false;
+            return true;
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
             engine.input().PostKey(MapKey(e.key.keysym.sym), true);

@@ -7,9 +7,10 @@ namespace hw {
 
 class Engine;
 
-// Turns SDL's input events into the engine's: keys, mouse buttons, game controllers and the
-// window being closed. The window feeds it what it polls; a scripted headless run feeds it the
-// same events it would have pushed to the window, so both take one path into the game.
+// Turns SDL's input events into the engine's: keys, mouse buttons, game controllers, the
+// window losing and gaining the focus, and the window being closed. The window feeds it what
+// it polls; a scripted headless run feeds it the same events it would have pushed to the
+// window, so both take one path into the game.
 class SdlInput {
 public:
     // True when the event was an input event (and went to the engine).

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -11,10 +15,13 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/util/FreshFile.h"
+#include "platform/util/Log.h"
 
 namespace hw {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, const WindowPlacement& start,
+                                           std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -33,12 +40,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
     // Game controllers are welcome but not needed.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
-                                  engine.screenHeight(), SDL_WINDOW_RESIZABLE);
+    // A size kept from a larger screen is cut to this one, or the window's edges are out of reach.
+    WindowPlacement placement = start;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (placement.width > usable.w || placement.height > usable.h)) {
+        placement.width = std::min(placement.width, usable.w);
+        placement.height = std::min(placement.height, usable.h);
+        Log::Info("a window of " + std::to_string(start.width) + "x" + std::to_string(start.height) +
+                  " does not fit the screen; it opens at " + std::to_string(placement.width) + "x" +
+                  std::to_string(placement.height));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width,
+                                  placement.height, flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
+    w->placement_ = placement;
+    int width = placement.width, height = placement.height;
+    SDL_GetWindowSize(w->window_, &width, &height);
+    engine.SetScreenSize(width, height);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
@@ -47,6 +70,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     return w;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, std::string& error) {
+    return Open(engine, title, WindowPlacement{engine.screenWidth(), engine.screenHeight(), false}, error);
 }
 
 SdlWindow::~SdlWindow() {
@@ -64,14 +91,39 @@ void SdlWindow::PollEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.PostFocusChange(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.PostFocusChange(true);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine.SetScreenSize(e.window.data1, e.window.data2);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteSize(engine, e.window.data1, e.window.data2);
+                // Back from the task bar with the keyboard: the game has its focus again.
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED &&
+                    (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
+                    engine.PostFocusChange(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) leftAlt_ = rightAlt_ = false;
+                input_.Handle(e, engine);
                 break;
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F3) debugOverlay = !debugOverlay;
-                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_LALT) leftAlt_ = true;
+                if (key == SDLK_RALT) rightAlt_ = true;
+                bool alt = leftAlt_ || rightAlt_ || (e.key.keysym.mod & KMOD_ALT);
+                if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt) {
+                    // Alt+Enter is the window's: the game does not hear that Enter.
+                    ToggleFullscreen();
+                    enterSwallowed_ = true;
+                    break;
+                }
+                if (key == SDLK_F3) debugOverlay = !debugOverlay;
+                if (key == SDLK_F11) ToggleFullscreen();
+                if (key == SDLK_F12) screenshotDue_ = true;
+                input_.Handle(e, engine);
+                break;
+            }
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_LALT) leftAlt_ = false;
+                if (e.key.keysym.sym == SDLK_RALT) rightAlt_ = false;
+                if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && enterSwallowed_) {
+                    enterSwallowed_ = false;
+                    break;
+                }
                 input_.Handle(e, engine);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
@@ -82,9 +134,33 @@ void SdlWindow::PollEvents(Engine& engine) {
     }
 }
 
+void SdlWindow::NoteSize(Engine& engine, int w, int h) {
+    engine.SetScreenSize(w, h);
+    placement_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The size to come back to is the one out of full screen.
+    if (!placement_.fullscreen && (w != placement_.width || h != placement_.height)) {
+        placement_.width = w;
+        placement_.height = h;
+        placementChanged_ = true;
+    }
+}
+
+bool SdlWindow::TakePlacementChange() {
+    bool changed = placementChanged_;
+    placementChanged_ = false;
+    return changed;
+}
+
 void SdlWindow::ToggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Error(std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    // Back at the size it had before, whatever sizes the switch reported on the way.
+    if (full) SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    placement_.fullscreen = !full;
+    placementChanged_ = true;
 }
 
 void SdlWindow::RenderFrame(Engine& engine) {
@@ -100,24 +176,33 @@ void SdlWindow::RenderFrame(Engine& engine) {
     // The UI over the world, in window pixels.
     if (!ui_) ui_ = std::make_unique<UiDraw>(renderer_, *sprites_);
     ui_->Draw(engine);
+    // The driver's work and the picture file are not the game's time per frame.
+    FrameStats::Scope driver(engine.frameStats(), FrameStats::Phase::None);
+    if (screenshotDue_) SaveScreenshotToFolder();
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {
+cairo_surface_t* SdlWindow::ReadFrame(std::string& error) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
         error = SDL_GetError();
-        return false;
+        return nullptr;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_surface_flush(surface);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
                              cairo_image_surface_get_stride(surface)) != 0) {
-        error = SDL_GetError();
+        error = std::string("cannot read the frame: ") + SDL_GetError();
         cairo_surface_destroy(surface);
-        return false;
+        return nullptr;
     }
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {
+    cairo_surface_t* surface = ReadFrame(error);
+    if (!surface) return false;
     cairo_status_t status = cairo_surface_write_to_png(surface, pngFile.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -125,6 +210,55 @@ bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {
         return false;
     }
     return true;
+}
+
+void SdlWindow::SaveScreenshotToFolder() {
+    screenshotDue_ = false;
+    auto fail = [](const std::string& why) { Log::Error("screenshot failed: " + why); };
+    if (!screenshotFolder) return fail("no folder is set for screenshots");
+    const std::filesystem::path folder = screenshotFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
+    std::string error;
+    cairo_surface_t* surface = ReadFrame(error);
+    if (!surface) return fail(error);
+    std::filesystem::path file;
+    int fd = CreateFreshFile(folder, "hillwreck-" + LocalTimestamp(), ".png", file, error);
+    if (fd < 0) {
+        cairo_surface_destroy(surface);
+        return fail(error);
+    }
+    struct Sink {
+        int fd;
+        int error = 0;
+    } sink{fd};
+    cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Sink*>(closure);
+            while (length > 0) {
+                ssize_t n = ::write(out->fd, data, length);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    out->error = n < 0 ? errno : EIO;
+                    return CAIRO_STATUS_WRITE_ERROR;
+                }
+                data += n;
+                length -= unsigned(n);
+            }
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &sink);
+    cairo_surface_destroy(surface);
+    if (::close(fd) != 0 && sink.error == 0 && status == CAIRO_STATUS_SUCCESS) sink.error = errno;
+    if (status != CAIRO_STATUS_SUCCESS || sink.error != 0) {
+        // A picture cut short is no picture: the name goes back.
+        std::filesystem::remove(file, ec);
+        return fail("cannot write " + file.string() + ": " +
+                    (sink.error ? std::strerror(sink.error) : cairo_status_to_string(status)));
+    }
+    Log::Info("screenshot saved: " + file.string());
 }
 
 }  // namespace hw

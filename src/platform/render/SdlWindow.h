@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct _SDL_GameController;
+struct _cairo_surface;
 
 namespace hw {
 
@@ -18,10 +21,23 @@ class Engine;
 class SpriteDraw;
 class UiDraw;
 
+// The window's size out of full screen, and whether it is in full screen.
+struct WindowPlacement {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
 // The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
+// F11 and Alt+Enter switch full screen, F12 saves the frame as a picture, F3 lays the physics
+// shapes over it.
 class SdlWindow : public RenderBackend {
 public:
     // Null (with the reason in `error`) when no window can be opened.
+    static std::unique_ptr<SdlWindow> Open(Engine& engine, const std::string& title, const WindowPlacement& start,
+                                           std::string& error);
+    // Out of full screen, at the engine's screen size.
     static std::unique_ptr<SdlWindow> Open(Engine& engine, const std::string& title, std::string& error);
     ~SdlWindow() override;
 
@@ -30,17 +46,35 @@ public:
     void PollEvents(Engine& engine);
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
 
+    WindowPlacement placement() const { return placement_; }
+    // True once after the placement changed (a resize, full screen on or off).
+    bool TakePlacementChange();
+
+    // Where F12 puts its pictures, asked at every press (the folder is made when missing).
+    std::function<std::filesystem::path()> screenshotFolder;
+
     SDL_Renderer* renderer() const { return renderer_; }
     // The physics shapes over the picture (F3).
     bool debugOverlay = false;
 
 private:
     SdlWindow() = default;
+    void ToggleFullscreen();
+    void NoteSize(Engine& engine, int w, int h);
+    // The frame as drawn so far; null with `error` set when it cannot be read.
+    _cairo_surface* ReadFrame(std::string& error);
+    void SaveScreenshotToFolder();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteDraw> sprites_;
     std::unique_ptr<UiDraw> ui_;
-    void ToggleFullscreen();
+    WindowPlacement placement_;
+    bool placementChanged_ = false;
+    bool screenshotDue_ = false;
+    // Alt+Enter: each Alt on its own (the script's keys carry no modifier state), and the
+    // Enter that switched, whose release the game does not hear either.
+    bool leftAlt_ = false, rightAlt_ = false, enterSwallowed_ = false;
 
     std::vector<_SDL_GameController*> pads_;
     SdlInput input_;

@@ -74,13 +74,52 @@ SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height)
     return texture;
 }
 
+std::size_t SpriteDraw::textureCount() const {
+    std::size_t n = 0;
+    for (const auto& [file, sizes] : textures_) n += sizes.size();
+    return n;
+}
+
 SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels) {
+    // A texture made for a larger size serves down to 2.5 times smaller, so the camera's zoom
+    // (a fifth out) reuses the textures it has rather than rasterising every sprite anew.
+    constexpr float kMostDownscale = 2.5f;
+    if (auto byFile = textures_.find(std::string_view(sprite.file)); byFile != textures_.end()) {
+        auto larger = byFile->second.lower_bound(int(std::ceil(drawnWidthPixels)));
+        if (larger != byFile->second.end() && float(larger->first) <= drawnWidthPixels * kMostDownscale)
+            return larger->second;
+    }
     // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
     float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
     float step = std::exp2(std::ceil(std::log2(want)));
     int tw = std::clamp(int(std::lround(sprite.widthPixels * step)), 1, 4096);
     int th = std::clamp(int(std::lround(sprite.heightPixels * step)), 1, 4096);
     return Texture(sprite.file, tw, th);
+}
+
+namespace {
+// How wide a skeleton's attachment is drawn, in pixels; 0 when it is too small to draw.
+float AttachmentWidth(const Vec2 (&corners)[4], float pixelsPerUnit) {
+    float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
+    float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
+    return width < 1 || height < 1 ? 0 : width;
+}
+}  // namespace
+
+void SpriteDraw::Prepare(Engine& engine, float pixelsPerUnit) {
+    for (Scene* scene : engine.scenes().LoadedScenes())
+        for (const auto& object : scene->objects())
+            for (const auto& component : object->components()) {
+                if (auto* sr = dynamic_cast<SpriteRenderer*>(component.get())) {
+                    Vec2 size = sr->DrawnSize() * pixelsPerUnit;
+                    if (sr->sprite && size.x >= 1 && size.y >= 1) TextureFor(*sr->sprite, size.x);
+                } else if (auto* skeleton = dynamic_cast<SkeletonRenderer*>(component.get())) {
+                    skeleton->ForEachAttachment([&](const RegionAttachment& a, const Vec2(&corners)[4]) {
+                        if (float width = AttachmentWidth(corners, pixelsPerUnit); a.sprite && width > 0)
+                            TextureFor(*a.sprite, width);
+                    });
+                }
+            }
 }
 
 void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit) {
@@ -91,10 +130,8 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
     // Corners from the bottom left, counter-clockwise; the picture's top row is its first.
     static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     skeleton.ForEachAttachment([&](const RegionAttachment& a, const Vec2(&corners)[4]) {
-        if (!a.sprite) return;
-        float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
-        float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
-        if (width < 1 || height < 1) return;
+        float width = AttachmentWidth(corners, pixelsPerUnit);
+        if (!a.sprite || width == 0) return;
         SDL_Texture* tex = TextureFor(*a.sprite, width);
         if (!tex) return;
         SDL_Vertex quad[4];
@@ -108,7 +145,12 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
     CollectDrawOrder(engine, order_);
-    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
+    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.viewSize());
+    if (engine.scenes().loadedChanges() != preparedScenes_ || engine.screenHeight() != preparedHeight_) {
+        preparedScenes_ = engine.scenes().loadedChanges();
+        preparedHeight_ = engine.screenHeight();
+        Prepare(engine, pixelsPerUnit);
+    }
     const float cameraRotation = camera.transform().rotation();
     int drawn = 0;
     for (Renderer* r : order_) {

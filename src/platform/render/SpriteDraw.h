@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,7 +19,9 @@ class SkeletonRenderer;
 struct Sprite;
 
 // Draws every visible sprite and particle emitter through a camera, back to front. Sprites are
-// SVG files rasterised once per size step at the window's scale and kept as textures.
+// SVG files rasterised once per size step at the window's scale and kept as textures: those of
+// every loaded scene (hidden and pooled objects too) when the scenes or the window's height
+// change, the rest when first drawn.
 class SpriteDraw {
 public:
     explicit SpriteDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -30,9 +33,13 @@ public:
     int DrawWorld(Engine& engine, const Camera& camera);
     // The sprite's texture for drawing it this many pixels wide (the UI draws with it too).
     SDL_Texture* TextureFor(const Sprite& sprite, float drawnWidthPixels);
+    // How many textures it has rasterised so far.
+    std::size_t textureCount() const;
 
 private:
     SDL_Texture* Texture(const std::string& file, int width, int height);
+    // Rasterises what the loaded scenes' sprite and skeleton renderers will draw at this scale.
+    void Prepare(Engine& engine, float pixelsPerUnit);
     void DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit);
 
     SDL_Renderer* renderer_;
@@ -40,6 +47,8 @@ private:
     std::map<std::string, std::map<int, SDL_Texture*>, std::less<>> textures_;
     std::vector<Renderer*> order_;
     std::vector<SDL_Vertex> vertices_;
+    std::uint64_t preparedScenes_ = ~std::uint64_t(0);
+    int preparedHeight_ = 0;
 };
 
 }  // namespace hw

@@ -22,17 +22,24 @@ void ForEachReady(Registry<Component>& list, Fn&& call) {
 
 void Engine::RunFrame(float unscaledDt) {
     clock_.BeginFrame(unscaledDt);
+    frameStats_.BeginFrame();
 
     // 1. Input and window events; focus loss reaches every component that wants it.
     Trace("input");
     if (poller_) poller_();
     input_->BeginFrame();
-    ui_->HandleInput(*input_);
+    {
+        FrameStats::Scope ui(frameStats_, FrameStats::Phase::Ui);
+        ui_->HandleInput(*input_);
+    }
     for (bool focus : focusEvents_) {
         if (focus == hadFocus_) continue;
         hadFocus_ = focus;
         // Nothing stays held down while the window is away.
-        if (!focus) ui_->ReleaseAll();
+        if (!focus) {
+            input_->ReleaseAll();
+            ui_->ReleaseAll();
+        }
         const auto& loaded = scenes_.LoadedScenes();
         for (size_t si = 0; si < loaded.size(); ++si)
             for (size_t i = 0; i < loaded[si]->objects().size(); ++i) {
@@ -93,7 +100,10 @@ void Engine::RunFrame(float unscaledDt) {
 
     // 10. Render (headless: the same camera and draw-order queries, nothing drawn).
     Trace("render");
-    backend_->RenderFrame(*this);
+    {
+        FrameStats::Scope render(frameStats_, FrameStats::Phase::Render);
+        backend_->RenderFrame(*this);
+    }
 
     // 11. Routines waiting for the end of the frame.
     Trace("endofframe");
@@ -102,6 +112,7 @@ void Engine::RunFrame(float unscaledDt) {
     // 12. Deferred destruction; physics bodies go only here.
     Trace("destroy");
     FlushDestroyed();
+    frameStats_.EndFrame();
 }
 
 }  // namespace hw

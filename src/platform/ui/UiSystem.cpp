@@ -106,6 +106,8 @@ void UiSystem::CheckRegistries(std::vector<std::string>& problems,
 }
 
 const std::vector<UiDrawItem>& UiSystem::Layout() {
+    // Laid out inside the drawing too; the time counts to the UI all the same.
+    FrameStats::Scope timing(engine_.frameStats(), FrameStats::Phase::Ui);
     ++pass_;
     items_.clear();
     visited_.clear();

@@ -1,0 +1,94 @@
+#include "app/WindowSettings.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "platform/util/FreshFile.h"
+#include "platform/util/Log.h"
+
+namespace hw {
+
+std::optional<WindowPlacement> WindowSettings::Parse(const std::string& text, std::string& problem) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        problem = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        problem = "not a JSON object";
+        return std::nullopt;
+    }
+    WindowPlacement p;
+    for (const char* side : {"width", "height"}) {
+        auto it = doc.find(side);
+        if (it == doc.end() || !it->is_number_integer() || it->get<long long>() < kMinWindowSide ||
+            it->get<long long>() > kMaxWindowSide) {
+            problem = std::string("\"") + side + "\" must be a whole number of pixels from " +
+                      std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
+            return std::nullopt;
+        }
+        (side[0] == 'w' ? p.width : p.height) = it->get<int>();
+    }
+    auto full = doc.find("fullscreen");
+    if (full == doc.end() || !full->is_boolean()) {
+        problem = "\"fullscreen\" must be true or false";
+        return std::nullopt;
+    }
+    p.fullscreen = full->get<bool>();
+    return p;
+}
+
+WindowPlacement WindowSettings::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return {};
+    std::ifstream in(file_);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string problem = "cannot be read";
+    std::optional<WindowPlacement> p = in ? Parse(text.str(), problem) : std::nullopt;
+    if (p) {
+        saved_ = p;
+        return *p;
+    }
+    // Kept for whoever wrote it by hand; the window is remembered afresh from now on.
+    std::filesystem::path aside = file_;
+    aside += ".damaged-" + LocalTimestamp();
+    aside = FreeName(aside);
+    std::filesystem::rename(file_, aside, ec);
+    Log::Error(file_.string() + ": " + problem + "; the window opens at its default size" +
+               (ec ? " (the file could not be moved aside: " + ec.message() + ")"
+                   : "; the file is kept as " + aside.string()));
+    return {};
+}
+
+bool WindowSettings::Save(const WindowPlacement& placement) {
+    if (saved_ && *saved_ == placement) return true;
+    std::filesystem::path fresh = file_;
+    fresh += ".new";
+    auto fail = [&](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(fresh, ignored);
+        // Once a run is enough: a folder that cannot be written stays so.
+        if (!saveFailed_)
+            Log::Error("cannot write " + file_.string() + " (" + why + "); the window's size will not be kept");
+        saveFailed_ = true;
+        return false;
+    };
+    nlohmann::ordered_json doc{
+        {"width", placement.width}, {"height", placement.height}, {"fullscreen", placement.fullscreen}};
+    std::ofstream out(fresh, std::ios::trunc);
+    out << doc.dump() << "\n";
+    out.close();
+    if (!out) return fail("cannot write " + fresh.filename().string());
+    std::error_code ec;
+    std::filesystem::rename(fresh, file_, ec);
+    if (ec) return fail(ec.message());
+    saved_ = placement;
+    return true;
+}
+
+}  // namespace hw
