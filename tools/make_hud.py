@@ -361,8 +361,8 @@ def result_window(art):
              button(interactable=False), {"type": "CanvasGroup", "alpha": 0.5}, {"type": "RectMask"}, children=[
                  node("Glare", rect((0.5, 0.5), (-330, 0), (80, 200)), image(art["glare"], raycast=False), active=False),
                  node("Icon", rect((0, 0.5), (40, 0), (80, 60), pivot=(0, 0.5)), image(art["video"], raycast=False)),
-                 text_node("Text", rect((0.5, 1), (40, -12), (400, 64), pivot=(0.5, 1)), text="", size=40, bold=True),
-                 text_node("Reward", rect((0.5, 0), (40, 12), (400, 66), pivot=(0.5, 0)), text="", size=52, bold=True,
+                 text_node("Text", rect((0.5, 1), (40, -12), (400, 60), pivot=(0.5, 1)), text="", size=40, bold=True),
+                 text_node("Reward", rect((0.5, 0), (40, 12), (400, 62), pivot=(0.5, 0)), text="", size=52, bold=True,
                            color="#ffd54a"),
              ]),
     ])

@@ -97,14 +97,14 @@ TEST_F(WindowRun, AScriptEndsTheSameWithAndWithoutAWindow) {
     EXPECT_EQ(a, b);
 }
 
-// F12 saves the frame into Hillwreck/ in the desktop's pictures folder, a new file each time;
+// F12 saves the frame (once the level's fader has cleared) into Hillwreck/ in the desktop's pictures folder, a new file each time;
 // a folder that cannot be made is said so, and the game plays on.
 TEST_F(WindowRun, F12SavesScreenshotsIntoThePicturesFolder) {
     fs::path home = files_.path() / "home";
     fs::create_directories(home / "config");
     std::ofstream(home / "config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/My Shots\"\n";
     const std::string environment = "HOME=" + home.string() + " XDG_CONFIG_HOME=" + (home / "config").string();
-    auto script = Script("f12.json", R"([[1.0, "key", "F12", "tap"], [1.1, "key", "F12", "tap"], [1.5, "quit"]])");
+    auto script = Script("f12.json", R"([[2.5, "key", "F12", "tap"], [2.6, "key", "F12", "tap"], [3.0, "quit"]])");
     auto r = Windowed("--scene lvl_1_1 --script " + script.string(), environment);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<fs::path> shots;
