@@ -68,6 +68,7 @@ int RunGame(const RunOptions& o) {
         }
     }
 
+    if (o.host) DesktopHost::SetDefaultAnswer(*o.host);
     Engine engine(EngineOptions{.headless = o.headless});
     std::unique_ptr<SdlWindow> window;
     if (!o.headless) {
