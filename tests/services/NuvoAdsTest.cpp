@@ -30,7 +30,9 @@ public:
 class SilentVideoHost : public hw::DesktopHost {
 public:
     SilentVideoHost() : DesktopHost(HostAnswer::Finish) {}
-    void Show(std::string_view, std::function<void(hw::ShowResult)> onResult) override { pending = std::move(onResult); }
+    void Show(std::string_view, std::function<void(hw::ShowResult)> onResult) override {
+        pending = std::move(onResult);
+    }
     std::function<void(hw::ShowResult)> pending;
 };
 

@@ -108,9 +108,9 @@ TEST_F(PublisherPanels, ButtonsAnnounceAtEveryEnableAndAddTheirPressOnce) {
         EXPECT_EQ(hwtest::CountCalls(*host, c.press), 1);
     }
     // The game's host.json gives these pages; headless they are only logged.
-    EXPECT_EQ(host->pages(), (std::vector<std::string>{"https://hillwreck.example/games",
-                                                       "https://hillwreck.example/privacy",
-                                                       "https://hillwreck.example/account/delete"}));
+    EXPECT_EQ(host->pages(),
+              (std::vector<std::string>{"https://hillwreck.example/games", "https://hillwreck.example/privacy",
+                                        "https://hillwreck.example/account/delete"}));
     EXPECT_TRUE(Logged("not opened outside an interactive window"));
 }
 

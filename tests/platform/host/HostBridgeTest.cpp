@@ -106,11 +106,11 @@ TEST_F(HostBridgeTest, EveryComponentWithTheMethodHearsIt) {
 TEST(CleanUtf8, TellsWellFormedTextFromTheRest) {
     EXPECT_TRUE(hw::IsCleanUtf8("plain", false));
     EXPECT_TRUE(hw::IsCleanUtf8("客服邮箱：", false));
-    EXPECT_TRUE(hw::IsCleanUtf8("\xf0\x9f\x9a\x97", false));    // a car, four bytes
-    EXPECT_FALSE(hw::IsCleanUtf8("\xed\xa0\x80", false));       // a surrogate
-    EXPECT_FALSE(hw::IsCleanUtf8("\xf4\x90\x80\x80", false));   // past the last plane
-    EXPECT_FALSE(hw::IsCleanUtf8("\xe4\xb8", false));           // cut short
-    EXPECT_FALSE(hw::IsCleanUtf8("\xc2\x85", false));           // a C1 control
+    EXPECT_TRUE(hw::IsCleanUtf8("\xf0\x9f\x9a\x97", false));   // a car, four bytes
+    EXPECT_FALSE(hw::IsCleanUtf8("\xed\xa0\x80", false));      // a surrogate
+    EXPECT_FALSE(hw::IsCleanUtf8("\xf4\x90\x80\x80", false));  // past the last plane
+    EXPECT_FALSE(hw::IsCleanUtf8("\xe4\xb8", false));          // cut short
+    EXPECT_FALSE(hw::IsCleanUtf8("\xc2\x85", false));          // a C1 control
     EXPECT_FALSE(hw::IsCleanUtf8("a\nb", false));
     EXPECT_TRUE(hw::IsCleanUtf8("a\nb\tc", true));
     EXPECT_FALSE(hw::IsCleanUtf8("a\x7f", true));
