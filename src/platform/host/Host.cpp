@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/host/AndroidHost.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
@@ -139,7 +140,11 @@ std::string HostBridge::CheckValue(std::string_view value) {
 }
 
 Host& HostBridge::host() {
+#ifdef __ANDROID__
+    if (!Current()) Current() = AndroidHost::FromSdl();
+#else
     if (!Current()) Current() = std::make_shared<DesktopHost>();
+#endif
     return *Current();
 }
 

@@ -44,7 +44,8 @@ public:
     // Answers waiting for the next frame beyond this are dropped (and counted in the log).
     static constexpr std::size_t kMaxPending = 256;
 
-    // The host in use: the desktop host until another is set (null puts a fresh desktop one back).
+    // The host in use: until another is set, the app's activity on Android and the desktop host
+    // elsewhere (null puts a fresh one of those back).
     static Host& host();
     static void SetHost(std::shared_ptr<Host> host);
 
