@@ -11,12 +11,17 @@ LOGO_YELLOW, INK, CREAM = "#f2b705", "#1b1b1b", "#f2e6c9"
 SKY, FAR, NEAR = "#9fd3f0", "#7fae6b", "#5c8c4a"
 
 
-def hills(w, h, base, amp, waves, phase, colour):
+def hills(w, h, base, amp, waves, phase, colour, inset=0, radius=0):
+    """A ridge of hills over the ground; with an inset and a radius its lower corners round off
+    inside a card's rounded frame."""
     pts = []
-    for x in range(0, w + 1, 40):
+    for x in list(range(inset, w - inset, 40)) + [w - inset]:
         y = base + amp * math.sin(2 * math.pi * waves * x / w + phase)
         pts.append(f"{x},{y:.1f}")
-    return f'<path d="M0 {h} L' + " L".join(pts) + f' L{w} {h} Z" fill="{colour}"/>\n'
+    left, right, bottom = inset, w - inset, h - inset
+    return (f'<path d="M{left} {bottom - radius} L' + " L".join(pts)
+            + f' L{right} {bottom - radius} Q{right} {bottom} {right - radius} {bottom} L{left + radius} {bottom} '
+            f'Q{left} {bottom} {left} {bottom - radius} Z" fill="{colour}"/>\n')
 
 
 def car(x, y, scale):
@@ -41,9 +46,8 @@ def logo(x, y, size):
 def make(write):
     w, h = 1200, 640
     write("host/house_card.svg", w, h,
-          f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="36" fill="{SKY}" stroke="{INK}" '
-          f'stroke-width="8"/>\n'
-          + hills(w, h - 4, 430, 40, 1.5, 0.3, FAR) + hills(w, h - 4, 520, 30, 2.5, 1.1, NEAR)
+          f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="36" fill="{SKY}"/>\n'
+          + hills(w, h, 430, 40, 1.5, 0.3, FAR, 4, 36) + hills(w, h, 520, 30, 2.5, 1.1, NEAR, 4, 36)
           + car(w * 0.62, 505, 1.2) + logo(w / 2, 290, 150)
           + f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="36" fill="none" stroke="{INK}" '
           f'stroke-width="8"/>\n')
