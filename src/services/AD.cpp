@@ -53,7 +53,11 @@ void AD::Awake() {
                 }
 }
 
-void AD::Start() { hw::DontDestroyOnLoad(gameObject()); }
+void AD::Start() {
+    // Only the bridge is kept: placed inside a scene's rig, it leaves it first.
+    if (transform().parent()) transform().SetParent(nullptr);
+    hw::DontDestroyOnLoad(gameObject());
+}
 
 void AD::FixedUpdate() {
     if (isPlaying) Show30YSAD();

@@ -89,6 +89,19 @@ TEST_F(Adverts, TheFirstADLivesThroughLoadsAndALaterScenesCopyGivesWay) {
     EXPECT_TRUE(AD::Instance->isPlaying);
 }
 
+TEST_F(Adverts, PlacedInsideARigOnlyTheBridgeIsKept) {
+    LoadSection(1, 1);
+    hw::GameObject* rig = hw::GameObject::Find("LevelRig");
+    ASSERT_NE(rig, nullptr);
+    AD* ad = level().CreateObject("AD", &rig->transform())->AddComponent<AD>();
+    Frames(1);
+    EXPECT_EQ(ad->transform().parent(), nullptr);
+    LoadSection(1, 2);
+    EXPECT_EQ(AD::Instance.get(), ad);
+    for (hw::Transform* child : ad->transform().children()) ADD_FAILURE() << child->gameObject()->name();
+    EXPECT_EQ(engine().scenes().dontDestroyScene()->objects().size(), 1u);
+}
+
 TEST_F(Adverts, ThePeriodicAdvertFiresEveryThirtySecondsOfGameTimeAndHoldsWhilePaused) {
     LoadSection(1, 1);
     AD* ad = MakeAD();
