@@ -85,22 +85,26 @@ HostSettings HostSettings::Parse(std::string_view text, const std::string& file)
             problem("\"mailUser\" must be letters, digits and . _ + -; the mail label stays hidden");
     }
     if (auto it = doc.find("panels"); it != doc.end()) {
-        if (!it->is_object()) problem("\"panels\" must be an object of true or false by panel");
-        for (auto& [name, on] : it->is_object() ? it->items() : nlohmann::json::object().items()) {
-            if (on.is_boolean())
-                s.panels[name] = on.get<bool>();
-            else
-                problem("\"panels\"." + name + " must be true or false; that panel stays hidden");
-        }
+        if (!it->is_object())
+            problem("\"panels\" must be an object of true or false by panel");
+        else
+            for (auto& [name, on] : it->items()) {
+                if (on.is_boolean())
+                    s.panels[name] = on.get<bool>();
+                else
+                    problem("\"panels\"." + name + " must be true or false; that panel stays hidden");
+            }
     }
     if (auto it = doc.find("pages"); it != doc.end()) {
-        if (!it->is_object()) problem("\"pages\" must be an object of https: addresses by panel");
-        for (auto& [name, url] : it->is_object() ? it->items() : nlohmann::json::object().items()) {
-            if (url.is_string() && IsHttpsAddress(url.get<std::string>()))
-                s.pages[name] = url.get<std::string>();
-            else
-                problem("\"pages\"." + name + " must be an https: address; that button opens nothing");
-        }
+        if (!it->is_object())
+            problem("\"pages\" must be an object of https: addresses by panel");
+        else
+            for (auto& [name, url] : it->items()) {
+                if (url.is_string() && IsHttpsAddress(url.get<std::string>()))
+                    s.pages[name] = url.get<std::string>();
+                else
+                    problem("\"pages\"." + name + " must be an https: address; that button opens nothing");
+            }
     }
     if (s.Shows("email") && s.mailUser.empty()) {
         problem("the mail panel shows but \"mailUser\" is missing; it stays hidden");

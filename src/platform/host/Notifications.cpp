@@ -67,7 +67,8 @@ void DesktopNotifications::Load() {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     bool sound = doc.is_array();
-    for (const auto& e : sound ? doc : nlohmann::json::array()) {
+    for (std::size_t i = 0; sound && i < doc.size(); ++i) {
+        const nlohmann::json& e = doc[i];
         if (!e.is_object() || !e.contains("id") || !e["id"].is_number_integer() || !e.contains("due") ||
             !e["due"].is_number_integer() || !e.value("title", nlohmann::json()).is_string() ||
             !e.value("message", nlohmann::json()).is_string()) {

@@ -155,6 +155,14 @@ protected:
         env->CallStaticVoidMethod(activityClass, send, object, method, value);
     }
     jstring J(const std::string& s) { return hw::AndroidHost::ToJava(env, s); }
+    // A panel button, inactive until the test shows it.
+    template <class T>
+    T* ButtonPanel(const char* name) {
+        hw::GameObject* o = level().CreateObject(name);
+        o->SetActive(false);
+        o->AddComponent<hw::Button>();
+        return o->AddComponent<T>();
+    }
     bool Has(const std::string& line) {
         auto lines = Lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -242,21 +250,14 @@ TEST_F(AndroidBridge, RewardedVideosAskJavaAndItsResultsPayOnTheMainThread) {
 }
 
 TEST_F(AndroidBridge, PanelsAnnounceToJavaAndItsAnswersReachTheirObjects) {
-    auto panel = [&](const char* name, auto* type) {
-        hw::GameObject* o = level().CreateObject(name);
-        o->SetActive(false);
-        o->AddComponent<hw::Button>();
-        auto* c = o->template AddComponent<std::remove_pointer_t<decltype(type)>>();
-        return c;
-    };
     LoadSection(1, 1);
     hw::GameObject* mailObject = level().CreateObject("Mail");
     mailObject->SetActive(false);
     hw::Label* label = level().CreateObject("Text", &mailObject->transform())->AddComponent<hw::Label>();
     mailObject->AddComponent<EmailManager>();
-    auto* more = panel("More", static_cast<MoreGameManager*>(nullptr));
-    auto* policy = panel("Policy", static_cast<PolicyManager*>(nullptr));
-    auto* zhuxiao = panel("Zhuxiao", static_cast<ZhuxiaoManager*>(nullptr));
+    auto* more = ButtonPanel<MoreGameManager>("More");
+    auto* policy = ButtonPanel<PolicyManager>("Policy");
+    auto* zhuxiao = ButtonPanel<ZhuxiaoManager>("Zhuxiao");
     for (hw::GameObject* o : {mailObject, more->gameObject(), policy->gameObject(), zhuxiao->gameObject()})
         o->SetActive(true);
     EXPECT_EQ(Lines(),
