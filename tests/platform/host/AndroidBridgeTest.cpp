@@ -334,10 +334,10 @@ TEST_F(AndroidBridge, NotificationsAndMissingMethodsReachJavaOrTheLog) {
 }
 
 TEST(AndroidBridgeText, StringsCrossBothWaysIntact) {
-    Jvm& jvm = TheJvm();
 #ifdef HILLWRECK_UNDER_ASAN
     GTEST_SKIP() << "the JVM does not run under AddressSanitizer";
 #endif
+    Jvm& jvm = TheJvm();
     if (!jvm.vm) GTEST_SKIP() << "no JDK here (" << jvm.error << ")";
     JNIEnv* env = jvm.env();
     for (std::string s : {std::string(""), std::string("plain"), std::string("客服邮箱："),
