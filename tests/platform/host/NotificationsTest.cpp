@@ -217,7 +217,10 @@ int ShowThroughAPrivateSessionBus() {
 }
 
 TEST(DesktopNotificationService, TheNotificationReachesOrgFreedesktopNotificationsOverDBus) {
-    if (!g_find_program_in_path("dbus-daemon")) GTEST_SKIP() << "no dbus-daemon here (the dbus-daemon package)";
+    gchar* daemon = g_find_program_in_path("dbus-daemon");
+    const bool found = daemon != nullptr;
+    g_free(daemon);
+    if (!found) GTEST_SKIP() << "no dbus-daemon here (the dbus-daemon package)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ShowThroughAPrivateSessionBus(), ::testing::ExitedWithCode(0), "");
 }
