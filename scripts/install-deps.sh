@@ -12,6 +12,9 @@ packages=(
   fontconfig libfontconfig-dev libharfbuzz-dev fonts-dejavu-core xvfb xauth python3
   # The labels' Chinese face: a small CJK font that fontconfig finds for zh-cn.
   fonts-wqy-microhei
+  # The desktop host's notifications (libnotify over D-Bus; the test starts a private bus), and
+  # the JDK that compiles the Android host's Java side and runs it in the bridge's test.
+  libnotify-dev dbus-daemon openjdk-17-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do

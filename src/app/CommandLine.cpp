@@ -9,7 +9,7 @@ namespace hw {
 std::string Usage() {
     return "usage: hillwreck [--data-dir DIR] [--headless] [--scene NAME] [--frames N | --seconds S]\n"
            "                 [--script FILE] [--dump-state] [--screenshot FILE]\n"
-           "                 [--fullscreen] [--window WIDTHxHEIGHT] [--frame-stats]\n"
+           "                 [--fullscreen] [--window WIDTHxHEIGHT] [--frame-stats] [--host finish|skip|fail|none]\n"
            "       hillwreck simulate SCENE [--data-dir DIR] [--car N] [--levels L0,...,L7]\n"
            "                 [--autopilot | --inputs FILE] [--max-seconds S] [--seed N] [--dump-state]\n"
            "       hillwreck save show [--data-dir DIR]\n"
@@ -54,7 +54,14 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
         .Text("--script", "a script file", o.script)
         .Text("--screenshot", "a PNG file name", o.screenshot)
         .WholeNumber("--frames", "a whole number of frames", 0, std::numeric_limits<long long>::max(), o.frames)
-        .Number("--seconds", "a number of seconds", 0, o.seconds);
+        .Number("--seconds", "a number of seconds", 0, o.seconds)
+        .Value("--host", "finish, skip, fail or none", [&o](const std::string& v) -> std::string {
+            auto answer = ParseHostAnswer(v);
+            if (!answer || *answer == HostAnswer::Interactive)
+                return "--host needs finish, skip, fail or none, not '" + v + "'";
+            o.host = answer;
+            return {};
+        });
     if (!options.Parse(args)) {
         r.error = options.error();
         return r;

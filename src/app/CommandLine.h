@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/DesktopHost.h"
+
 namespace hw {
 
 // A window's side in pixels, for --window and the remembered window.
@@ -12,7 +14,7 @@ constexpr int kMaxWindowSide = 16384;
 // The options of a game run:
 //   hillwreck [--data-dir DIR] [--headless] [--scene NAME] [--frames N | --seconds S]
 //             [--script FILE] [--dump-state] [--screenshot FILE] [--fullscreen] [--window WxH]
-//             [--frame-stats]
+//             [--frame-stats] [--host ANSWER]
 struct RunOptions {
     std::optional<std::string> dataDir;
     bool headless = false;
@@ -28,6 +30,8 @@ struct RunOptions {
     };
     std::optional<Size> window;  // the window's size (headless: the screen's)
     bool frameStats = false;
+    // How the desktop host answers adverts and videos: finish, skip, fail or none at once.
+    std::optional<HostAnswer> host;
     bool help = false;
     bool version = false;
 };

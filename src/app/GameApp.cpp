@@ -98,6 +98,7 @@ int RunGame(const RunOptions& o) {
     if (o.window) placement.width = o.window->width, placement.height = o.window->height;
     if (o.fullscreen) placement.fullscreen = true;
 
+    if (o.host) DesktopHost::SetDefaultAnswer(*o.host);
     Engine engine(
         EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
     std::unique_ptr<SdlWindow> window;

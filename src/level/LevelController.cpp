@@ -96,13 +96,16 @@ void LevelController::UpdateBestResults() {
     if (zombiesHit > mostZombiesHit) GameData::SetMostZombiesHit(float(zombiesHit), l, s);
 }
 
+// A run that ends before any time has passed (lost at its first frame) has no speed, not 0/0.
+float LevelController::AverageSpeed(float distance, float seconds) { return seconds > 0 ? distance / seconds : 0.0f; }
+
 void LevelController::GameLost() {
     carController->StopCar();
     if (isGameover) return;
     isGameover = true;
     SendResultEvent();
     distance = std::fabs(carController->transform().position().x - startPosition->transform().position().x);
-    averageSpeed = distance / time;
+    averageSpeed = AverageSpeed(distance, time);
     UpdateBestResults();
     levelUIController->GameLostRC();
     if (AD* ad = AD::Instance.get()) ad->WinLoseAD();
@@ -115,7 +118,7 @@ void LevelController::SectionFinished() {
     carIndexForBonus = GameData::actualCarIndex;
     SendResultEvent();
     distance = std::fabs(finishPosition->transform().position().x - startPosition->transform().position().x);
-    averageSpeed = distance / time;
+    averageSpeed = AverageSpeed(distance, time);
     UpdateBestResults();
     int l = GameData::actualLevelId, s = GameData::actualSectionId;
     bool finishedBefore = GameData::IsGameFinished();

@@ -48,6 +48,7 @@ public:
     float runTime() const { return time; }
 
     static void Reflect(hw::Fields<LevelController>& f);
+    static float AverageSpeed(float distance, float seconds);
 
 private:
     void Init();

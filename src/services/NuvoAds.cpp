@@ -1,32 +1,77 @@
 #include "services/NuvoAds.h"
 
-#include "platform/core/FieldTraits.h"
+#if __has_include("menu/MenuController.h")
+#include "menu/MenuController.h"
+#define HILLWRECK_HAS_MENU_CONTROLLER 1
+#endif
+
+#include <algorithm>
 
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/host/Analytics.h"
 #include "platform/host/RewardedVideo.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "state/CoinManager.h"
+#include "state/GameData.h"
 
 HW_REGISTER_COMPONENT(NuvoAds);
 
 namespace {
 constexpr const char* kPlacement = "rewardedVideo";
+
+LevelUIController* ResultScreen() {
+    LevelController* run = LevelController::Instance.get();
+    return run ? run->levelUIController : nullptr;
 }
+}  // namespace
 
 void NuvoAds::Reflect(hw::Fields<NuvoAds>& f) { f("inMenu", &NuvoAds::inMenu); }
+
+void NuvoAds::OnEnable() {
+    if (!inMenu) return;
+#ifdef HILLWRECK_HAS_MENU_CONTROLLER
+    hw::GameObject* menu = hw::GameObject::FindWithTag("MenuController");
+    menuController = menu ? menu->GetComponent<MenuController>() : nullptr;
+#endif
+}
 
 bool NuvoAds::IsAdReady() { return hw::RewardedVideo::service().IsReady(kPlacement); }
 
 void NuvoAds::ShowRewardedAd() {
-    if (!IsAdReady()) return;
+    if (!IsAdReady()) {
+        // The result screen has already disabled its garage button for the video.
+        if (!inMenu)
+            if (LevelUIController* ui = ResultScreen()) {
+                hw::Log::Info("no rewarded video is ready");
+                ui->VideoNotWatched();
+            }
+        return;
+    }
+    const unsigned show = ++shows_;
     // The answer may come after the scene has gone.
     hw::WeakRef<NuvoAds> self(this);
-    hw::RewardedVideo::service().Show(kPlacement, [self](hw::ShowResult result) {
-        if (NuvoAds* ads = self.get()) ads->HandleShowResult(int(result));
+    hw::RewardedVideo::service().Show(kPlacement, [self, show](hw::ShowResult result) {
+        NuvoAds* ads = self.get();
+        if (!ads) return;
+        // One result a show, and none for a show that a later one has overtaken; a result that
+        // comes after its wait ran out still counts.
+        if (show <= ads->resulted_) return;
+        ads->resulted_ = show;
+        ads->HandleShowResult(int(result));
     });
+    if (!inMenu) StartCoroutine(WaitForResult(show));
+}
+
+hw::Routine NuvoAds::WaitForResult(unsigned show) {
+    co_await hw::WaitRealSeconds(kResultWait);
+    if (resulted_ >= show) co_return;
+    hw::Log::Error("no result came for the rewarded video in " + std::to_string(int(kResultWait)) + " s");
+    if (LevelUIController* ui = ResultScreen()) ui->VideoNotWatched();
 }
 
 void NuvoAds::HandleShowResult(int result) {
@@ -36,9 +81,15 @@ void NuvoAds::HandleShowResult(int result) {
         hw::Log::Info("The ad was skipped before reaching the end.");
     else
         hw::Log::Error("The ad failed to be shown.");
-    LevelController* run = LevelController::Instance.get();
-    LevelUIController* ui = run ? run->levelUIController : nullptr;
-    if (inMenu || !ui) return;
+    if (inMenu)
+        PayMenu(result);
+    else
+        PayLevel(result);
+}
+
+void NuvoAds::PayLevel(int result) {
+    LevelUIController* ui = ResultScreen();
+    if (!ui) return;
     if (result == int(hw::ShowResult::Finished)) {
         hw::Analytics::CustomEvent("coinsAfterAd", {{"coinsAfterAd", 2 * ui->totalCoins}});
         CoinManager::AddCoins(ui->totalCoins);
@@ -46,4 +97,21 @@ void NuvoAds::HandleShowResult(int result) {
     } else {
         ui->VideoNotWatched();
     }
+}
+
+void NuvoAds::PayMenu(int result) {
+    if (result == int(hw::ShowResult::Finished)) {
+        hw::Analytics::CustomEvent("garage_ad", {{"coinsBeforeAd", CoinManager::coins},
+                                                 {"levelnumber", GameData::actualLevelId},
+                                                 {"sectionnumber", GameData::actualSectionId}});
+        int reward = CoinManager::menuAdReward;
+        if (hw::PrefsStore::HasKey("menuAdReward")) reward = std::max(reward, hw::PrefsStore::GetInt("menuAdReward"));
+        CoinManager::AddCoins(reward);
+#ifdef HILLWRECK_HAS_MENU_CONTROLLER
+        if (menuController) menuController->CoinTextAfterAdAnimation();
+#endif
+    }
+#ifdef HILLWRECK_HAS_MENU_CONTROLLER
+    if (menuController) menuController->SetAdButton();
+#endif
 }

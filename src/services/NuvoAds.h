@@ -2,18 +2,36 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
+class MenuController;
+
 // The rewarded video wrapper: shows the placement "rewardedVideo" and pays for a video watched
-// to the end. The level's instance pays the run's total a second time on the result screen.
+// to the end. The level's instance pays the run's total a second time on the result screen;
+// the menu's (inMenu) pays the larger of 150 and the last run's total.
 class NuvoAds : public hw::Component {
 public:
+    // How long a shown video may stay without a result, in seconds of real frames, before the
+    // result screen takes it as failed, so its garage button never stays disabled. A result
+    // that comes later still counts.
+    static constexpr float kResultWait = 30;
+
+    MenuController* menuController = nullptr;
     bool inMenu = false;
 
     static bool IsAdReady();
-    // Nothing when no video is ready (and then no result comes).
+    // Nothing when no video is ready (and then no result comes), except on the result screen,
+    // which hears it as a video that failed.
     void ShowRewardedAd();
 
+    void OnEnable() override;
     static void Reflect(hw::Fields<NuvoAds>& f);
 
 private:
     void HandleShowResult(int result);
+    hw::Routine WaitForResult(unsigned show);
+    void PayLevel(int result);
+    void PayMenu(int result);
+
+    // The shows so far, and the last one whose result came.
+    unsigned shows_ = 0;
+    unsigned resulted_ = 0;
 };

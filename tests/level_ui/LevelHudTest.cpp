@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AD.h"
+#include "support/HostTest.h"
 #include "support/SectionTest.h"
 #include "vehicle/Gun.h"
 
@@ -96,8 +97,9 @@ TEST_F(LevelHud, AFullyUpgradedCarShowsItsTurboControlAndBullets) {
 }
 
 TEST_F(LevelHud, PauseStopsTheClockAndTheRunningTweensAndResumeGoesOnWhereTheyStopped) {
+    auto host = hwtest::UseDesktopHost(hw::HostAnswer::Finish);
     hw::GameObject* adObject = Make("AD");
-    AD* ad = adObject->AddComponent<AD>();
+    adObject->AddComponent<AD>();
     hw::DontDestroyOnLoad(adObject);
     LoadSection(1, 1);
     Seconds(2);
@@ -109,12 +111,12 @@ TEST_F(LevelHud, PauseStopsTheClockAndTheRunningTweensAndResumeGoesOnWhereTheySt
     const float halfway = warning->color.a;
     ASSERT_GT(halfway, 0.2f);
     ASSERT_LT(halfway, 0.8f);
-    const int requests = ad->pauseRequests;
+    const int requests = hwtest::CountCalls(*host, "ShowPauseAD");
 
     Key(hw::Key::Escape);
     EXPECT_TRUE(ui().isPaused);
     EXPECT_EQ(hw::Time::timeScale(), 0.0f);
-    EXPECT_EQ(ad->pauseRequests, requests + 1);
+    EXPECT_EQ(hwtest::CountCalls(*host, "ShowPauseAD"), requests + 1);
     const float carX = car().transform().position().x;
     RealSeconds(1);
     EXPECT_EQ(ui().pauseWindow->GetAnchoredPosition(), (hw::Vec2{0, 0})) << "the window slid in on real time";
@@ -124,7 +126,7 @@ TEST_F(LevelHud, PauseStopsTheClockAndTheRunningTweensAndResumeGoesOnWhereTheySt
 
     ui().OnApplicationFocus(false);
     EXPECT_TRUE(ui().isPaused) << "losing focus again keeps it open";
-    EXPECT_EQ(ad->pauseRequests, requests + 2) << "and asks for the pause advert again";
+    EXPECT_EQ(hwtest::CountCalls(*host, "ShowPauseAD"), requests + 2) << "and asks for the pause advert again";
 
     Key(hw::Key::Escape);
     RealSeconds(0.5);

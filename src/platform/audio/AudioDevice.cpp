@@ -261,7 +261,30 @@ int AudioDevice::voicesPlaying() const {
     return n;
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!context_) return;
+    for (int i = 0; i < voiceCount_; ++i) {
+        Voice& v = voices_[i];
+        if (!v.owner) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(v.source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(v.source);
+    }
+}
+
 void AudioDevice::Update(float unscaledDt) {
+    if (paused_) {
+        // A sound started during the pause waits with the others.
+        for (int i = 0; i < voiceCount_ && context_; ++i) {
+            ALint state = AL_STOPPED;
+            if (voices_[i].owner) alGetSourcei(voices_[i].source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) alSourcePause(voices_[i].source);
+        }
+        return;
+    }
     silentClock_ += unscaledDt;
     if (context_) {
         float gain = 1;

@@ -69,6 +69,11 @@ public:
     void AddListener(AudioListener* listener) { listeners_.Add(listener); }
     void RemoveListener(AudioListener* listener) { listeners_.Remove(listener); }
 
+    // Holds every sound where it is (a video plays over the game) and lets them go on; sounds
+    // started while paused wait too.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // Once a frame, on real (unscaled) time: the game clock's time scale changes no pitch.
     void Update(float unscaledDt);
     // Seconds of sound the output has made since it opened (the silent device counts frames).
@@ -114,6 +119,7 @@ private:
     std::array<Stream, kStreams> streams_{};
     std::uint64_t serial_ = 0;
     bool warnedFull_ = false;
+    bool paused_ = false;
     Registry<AudioListener> listeners_;
     float listenerGain_ = 1;  // as last given to OpenAL
     Vec3 listenerAt_;

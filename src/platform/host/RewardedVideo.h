@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string_view>
 
 namespace hw {
@@ -9,7 +8,8 @@ namespace hw {
 enum class ShowResult : int { Failed = 0, Skipped = 1, Finished = 2 };
 
 // The rewarded video service: whether a placement has a video ready, and showing it. The
-// result comes later, on the main thread, once the player has watched, skipped or lost it.
+// result comes later, on the main thread at the start of a frame, once the player has watched,
+// skipped or lost it; at most once for each Show.
 class RewardedVideoService {
 public:
     virtual ~RewardedVideoService() = default;
@@ -17,20 +17,10 @@ public:
     virtual void Show(std::string_view placement, std::function<void(ShowResult)> onResult) = 0;
 };
 
-// The desktop has no video service: this one always has a video, "plays" it for a second of
-// real time and reports it watched to the end.
-class DesktopRewardedVideo : public RewardedVideoService {
-public:
-    static constexpr float kSeconds = 1.0f;
-    bool IsReady(std::string_view placement) override;
-    void Show(std::string_view placement, std::function<void(ShowResult)> onResult) override;
-};
-
 class RewardedVideo {
 public:
-    // The service in use; the desktop's until another is set (null puts that one back).
+    // The service of the host in use (HostBridge::host()).
     static RewardedVideoService& service();
-    static void SetService(std::shared_ptr<RewardedVideoService> service);
 };
 
 }  // namespace hw

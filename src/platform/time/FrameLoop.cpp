@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/host/Host.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/tween/TweenService.h"
@@ -24,8 +25,10 @@ void Engine::RunFrame(float unscaledDt) {
     clock_.BeginFrame(unscaledDt);
     frameStats_.BeginFrame();
 
-    // 1. Input and window events; focus loss reaches every component that wants it.
+    // 1. The host's answers, input and window events; focus loss reaches every component that
+    // wants it.
     Trace("input");
+    HostBridge::DeliverPending();
     if (poller_) poller_();
     input_->BeginFrame();
     {

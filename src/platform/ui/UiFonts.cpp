@@ -17,15 +17,15 @@ constexpr std::initializer_list<FcChar32> kLatinLetters{'A', 'z', '0', 0xDF, 0xE
 constexpr std::initializer_list<FcChar32> kCjkLetters{0x4E2D, 0x6587, 0x50F5, 0x5C38, 0xFF0C, 0x3002};
 
 // The best file for a pattern that has every letter wanted, in a format HarfBuzz reads.
-bool Find(bool cjk, bool bold, FontFace& out, bool& emboldened) {
+bool Find(FcConfig* config, bool cjk, bool bold, FontFace& out, bool& emboldened) {
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (cjk) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
     FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcConfigSubstitute(config, p, FcMatchPattern);
     FcDefaultSubstitute(p);
     FcResult result;
-    FcFontSet* set = FcFontSort(nullptr, p, FcFalse, nullptr, &result);
+    FcFontSet* set = FcFontSort(config, p, FcFalse, nullptr, &result);
     bool found = false;
     for (int i = 0; set && i < set->nfont && !found; ++i) {
         FcPattern* f = set->fonts[i];
@@ -89,15 +89,16 @@ UiFonts& UiFonts::Get() {
 
 UiFonts::UiFonts() {
     buffer_ = hb_buffer_create();
-    started_ = FcInit();
-    if (!started_) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    config_ = config;
+    if (!config) {
         Log::Error("fontconfig cannot start: labels are set without fonts");
         return;
     }
     for (int id = 0; id < kFaceCount; ++id) {
         bool cjk = id == kCjk || id == kCjkBold, bold = id == kLatinBold || id == kCjkBold;
         FontFace& face = faces_[id];
-        if (!Find(cjk, bold, face, face.emboldened)) {
+        if (!Find(config, cjk, bold, face, face.emboldened)) {
             Log::Error(std::string("fontconfig finds no ") + (cjk ? "Chinese" : "Latin") + " font" +
                        (cjk ? " (install fonts-wqy-microhei)" : " (install fonts-dejavu-core)"));
             continue;
@@ -111,8 +112,9 @@ UiFonts::~UiFonts() {
     for (FontFace& f : faces_)
         if (f.font) hb_font_destroy(f.font);
     hb_buffer_destroy(buffer_);
-    // fontconfig's configuration stays to the end of the process: other libraries of the
-    // process (the SVG renderer's text) share it, and finishing it under them aborts.
+    // Gives back the configuration, which fontconfig would otherwise keep to the end of the
+    // process. Not FcFini: it takes fontconfig down under librsvg, which still holds its caches.
+    if (config_) FcConfigDestroy(static_cast<FcConfig*>(config_));
 }
 
 int UiFonts::FaceFor(char32_t codepoint, bool bold) const {

@@ -43,7 +43,9 @@ private:
     UiFonts();
     FontFace faces_[kFaceCount];
     hb_buffer_t* buffer_ = nullptr;
-    bool started_ = false;
+    // A fontconfig configuration of its own (an FcConfig): librsvg's text in the sprites uses
+    // the process's default one, which must outlive us.
+    void* config_ = nullptr;
 };
 
 }  // namespace hw

@@ -1,0 +1,204 @@
+#include "platform/host/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/core/ClassState.h"
+#include "platform/core/Engine.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/host/HostSettings.h"
+#include "platform/util/Log.h"
+
+namespace hw {
+namespace {
+
+HostAnswer& Default() {
+    static HostAnswer answer = HostAnswer::Interactive;
+    return answer;
+}
+
+constexpr std::array<std::pair<std::string_view, HostAnswer>, 5> kAnswers{{{"interactive", HostAnswer::Interactive},
+                                                                           {"finish", HostAnswer::Finish},
+                                                                           {"skip", HostAnswer::Skip},
+                                                                           {"fail", HostAnswer::Fail},
+                                                                           {"none", HostAnswer::None}}};
+
+constexpr std::array<std::string_view, 5> kCards{"ShowStartAD", "ShowWinLoseAD", "ShowPauseAD", "ShowStartPlayAD",
+                                                 "Show30AD"};
+// The coin videos and the call that reports each one watched to the end.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kCoinVideos{
+    {{"ShowVideoAD_Coin", "BuyCoinCallBack"}, {"ShowVideoAD_CoinBar", "CoinBarCallBack"}}};
+// Announcement, panel in host.json; and press, panel.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPanels{
+    {{"SetEmail", "email"}, {"SetMoreGame", "moreGame"}, {"SetPolicy", "policy"}, {"SetZhuxiao", "zhuxiao"}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPresses{
+    {{"MoreGame", "moreGame"}, {"Policy", "policy"}, {"Zhuxiao", "zhuxiao"}}};
+
+template <class Table>
+auto Lookup(const Table& table, std::string_view key) -> const typename Table::value_type* {
+    for (auto& entry : table)
+        if (entry.first == key) return &entry;
+    return nullptr;
+}
+
+std::string Described(std::string_view method, const std::vector<std::string>& args) {
+    std::string out(method);
+    if (args.empty()) return out;
+    out += '(';
+    for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + args[i];
+    return out + ')';
+}
+
+nlohmann::ordered_json DumpHost() {
+    auto* desktop = dynamic_cast<DesktopHost*>(&HostBridge::host());
+    if (!desktop) return {{"host", "not the desktop's"}};
+    return {{"answer", HostAnswerName(desktop->answer())}, {"calls", desktop->calls()}, {"pages", desktop->pages()}};
+}
+
+void ResetHost() {
+    Default() = HostAnswer::Interactive;
+    HostBridge::DropPending();
+    HostBridge::SetHost(nullptr);
+    HostSettings::Reload();
+}
+
+}  // namespace
+
+HW_CLASS_STATE(Host, DumpHost, ResetHost)
+
+std::optional<HostAnswer> ParseHostAnswer(std::string_view word) {
+    if (auto* entry = Lookup(kAnswers, word)) return entry->second;
+    return std::nullopt;
+}
+
+std::string_view HostAnswerName(HostAnswer answer) {
+    for (auto& [name, a] : kAnswers)
+        if (a == answer) return name;
+    return "interactive";
+}
+
+void DesktopHost::SetDefaultAnswer(HostAnswer answer) { Default() = answer; }
+HostAnswer DesktopHost::DefaultAnswer() { return Default(); }
+
+DesktopHost::DesktopHost(std::optional<HostAnswer> answer, std::shared_ptr<NotificationPresenter> presenter)
+    : answer_(answer.value_or(Default())), notifications_(std::move(presenter)) {}
+
+DesktopHost::~DesktopHost() = default;
+
+bool DesktopHost::ShowsOverlays() const {
+    Engine* engine = Engine::CurrentOrNull();
+    return answer_ == HostAnswer::Interactive && engine && !engine->headless();
+}
+
+HostOverlay* DesktopHost::overlay() {
+    if (!ShowsOverlays()) return nullptr;
+    if (!overlay_) overlay_ = HostOverlay::Create(Engine::Current());
+    return overlay_.get();
+}
+
+void DesktopHost::OnFrame() { notifications_.Poll(); }
+
+void DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
+    calls_.push_back(Described(method, args));
+    Log::Info("host: " + calls_.back());
+    const bool noArgs = args.empty();
+    if (std::find(kCards.begin(), kCards.end(), method) != kCards.end() || (noArgs && Lookup(kCoinVideos, method)) ||
+        (noArgs && Lookup(kPresses, method))) {
+        // Fall through to the handling below.
+    } else if (Lookup(kPanels, method)) {
+        AnswerPanel(method, args);
+        return;
+    } else {
+        Log::Error("host: no method '" + std::string(method) + "' with " + std::to_string(args.size()) +
+                   " arguments; dropped");
+        return;
+    }
+    if (!noArgs) {
+        Log::Error("host: '" + std::string(method) + "' takes no arguments; dropped");
+        return;
+    }
+    if (auto* press = Lookup(kPresses, method)) {
+        std::string page = HostSettings::Get().PageOf(press->second);
+        if (page.empty())
+            Log::Error("host: resources/host.json gives no https: page for '" + std::string(press->second) + "'");
+        else
+            OpenPage(page);
+        return;
+    }
+    if (auto* coin = Lookup(kCoinVideos, method)) {
+        std::string callback(coin->second);
+        PlayVideo(method, [callback](ShowResult result) {
+            if (result == ShowResult::Finished) HostBridge::Post("AD", callback);
+        });
+        return;
+    }
+    if (HostOverlay* o = overlay()) {
+        if (!o->ShowCard()) Log::Info("host: something shows already; '" + std::string(method) + "' shows nothing");
+    }
+}
+
+void DesktopHost::AnswerPanel(std::string_view method, const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        Log::Error("host: '" + std::string(method) +
+                   "' takes the object's name, the answer's method and a test value; " + std::to_string(args.size()) +
+                   " arguments came, dropped");
+        return;
+    }
+    const HostSettings& settings = HostSettings::Get();
+    std::string_view panel = Lookup(kPanels, method)->second;
+    std::string answer = "-1";
+    if (settings.Shows(panel)) answer = panel == "email" ? settings.mailUser : "1";
+    HostBridge::Post(args[0], args[1], answer);
+}
+
+void DesktopHost::OpenPage(std::string_view url) {
+    if (!IsHttpsAddress(url)) {
+        Log::Error("host: refused to open '" + std::string(url.substr(0, 80)) + "': only https: addresses open");
+        return;
+    }
+    pages_.emplace_back(url);
+    if (!ShowsOverlays()) {
+        Log::Info("host: page " + std::string(url) + " (not opened outside an interactive window)");
+        return;
+    }
+    std::string address(url);
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Error("host: cannot open " + address + ": " + SDL_GetError());
+}
+
+bool DesktopHost::IsReady(std::string_view) { return answer_ != HostAnswer::None; }
+
+void DesktopHost::Show(std::string_view placement, std::function<void(ShowResult)> onResult) {
+    calls_.push_back("ShowRewardedVideo(" + std::string(placement) + ")");
+    Log::Info("host: rewarded video '" + std::string(placement) + "'");
+    PlayVideo(placement, std::move(onResult));
+}
+
+void DesktopHost::PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd) {
+    // Whatever happens, the result comes at the start of a frame, as a phone's callback would.
+    auto report = [onEnd = std::move(onEnd)](ShowResult result) {
+        HostBridge::PostTask([onEnd, result] {
+            if (onEnd) onEnd(result);
+        });
+    };
+    ShowResult now = ShowResult::Finished;
+    switch (answer_) {
+        case HostAnswer::Skip: now = ShowResult::Skipped; break;
+        case HostAnswer::Fail:
+        case HostAnswer::None: now = ShowResult::Failed; break;
+        default: break;
+    }
+    HostOverlay* o = overlay();
+    if (!o) {
+        report(now);
+        return;
+    }
+    if (!o->ShowVideo(report)) {
+        Log::Info("host: something shows already; the video '" + std::string(what) + "' failed");
+        report(ShowResult::Failed);
+    }
+}
+
+}  // namespace hw

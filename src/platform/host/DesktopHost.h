@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/host/Host.h"
+#include "platform/host/Notifications.h"
+#include "platform/host/RewardedVideo.h"
+
+namespace hw {
+
+class HostOverlay;
+
+// How the desktop host answers. Interactive: requested adverts show the house card and videos
+// play for their 5 s, as a player would meet them; this needs a window, and headless (where
+// nobody could press the card's buttons) the host answers as Finish. The others answer at once
+// and show nothing, so tests and scripted runs repeat exactly: a video reports finished,
+// skipped or failed; with None no video is ever ready.
+enum class HostAnswer { Interactive, Finish, Skip, Fail, None };
+std::optional<HostAnswer> ParseHostAnswer(std::string_view word);
+std::string_view HostAnswerName(HostAnswer answer);
+
+// The desktop's stand-in for the phone's host activity. It takes every method the game calls:
+// - the advert requests "ShowStartAD", "ShowWinLoseAD", "ShowPauseAD", "ShowStartPlayAD" and
+//   "Show30AD" show the house card (one at a time: a request while something shows is logged
+//   and dropped);
+// - the coin videos "ShowVideoAD_Coin" and "ShowVideoAD_CoinBar" play the video and, watched
+//   to the end, call "BuyCoinCallBack" or "CoinBarCallBack" on the object "AD";
+// - the panel announcements "SetEmail", "SetMoreGame", "SetPolicy" and "SetZhuxiao" (object
+//   name, answer method, test value) are answered from resources/host.json: the mail user part,
+//   or "1" for a button that shows, or "-1" for a panel that does not;
+// - the presses "MoreGame", "Policy" and "Zhuxiao" open the panel's https: page from that file.
+// Pages open only in a window and only when the host answers interactively; otherwise the
+// address is logged, so tests and scripted runs never start a browser.
+class DesktopHost : public Host, public RewardedVideoService {
+public:
+    // The answer of hosts made from now on (--host); Interactive at process start.
+    static void SetDefaultAnswer(HostAnswer answer);
+    static HostAnswer DefaultAnswer();
+
+    explicit DesktopHost(std::optional<HostAnswer> answer = std::nullopt,
+                         std::shared_ptr<NotificationPresenter> presenter = nullptr);
+    ~DesktopHost() override;
+
+    void Call(std::string_view method, const std::vector<std::string>& args = {}) override;
+    RewardedVideoService& rewardedVideo() override { return *this; }
+    NotificationScheduler& notifications() override { return notifications_; }
+    void OpenPage(std::string_view url) override;
+    void OnFrame() override;
+
+    bool IsReady(std::string_view placement) override;
+    void Show(std::string_view placement, std::function<void(ShowResult)> onResult) override;
+
+    HostAnswer answer() const { return answer_; }
+    // Every call the game made, as "Method" or "Method(a, b, c)", and the pages asked for.
+    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string>& pages() const { return pages_; }
+    // The overlay of the current engine, made when first needed; null when answering at once.
+    HostOverlay* overlay();
+
+private:
+    bool ShowsOverlays() const;
+    void PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd);
+    void AnswerPanel(std::string_view method, const std::vector<std::string>& args);
+
+    HostAnswer answer_;
+    DesktopNotifications notifications_;
+    WeakRef<HostOverlay> overlay_;
+    std::vector<std::string> calls_;
+    std::vector<std::string> pages_;
+};
+
+}  // namespace hw

@@ -1,0 +1,145 @@
+#include "platform/host/Notifications.h"
+
+#include <libnotify/notify.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/Host.h"
+#include "platform/util/Log.h"
+#include "platform/util/Paths.h"
+
+namespace hw {
+namespace {
+std::int64_t SystemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+LibnotifyPresenter::~LibnotifyPresenter() {
+    if (initialised_) notify_uninit();
+}
+
+bool LibnotifyPresenter::Present(const std::string& title, const std::string& message, bool sound, std::string& why) {
+    if (!initialised_) {
+        if (!notify_init("Hillwreck")) {
+            why = "libnotify could not start";
+            return false;
+        }
+        initialised_ = true;
+    }
+    NotifyNotification* n = notify_notification_new(title.c_str(), message.c_str(), nullptr);
+    notify_notification_set_app_name(n, "Hillwreck");
+    notify_notification_set_hint(n, "suppress-sound", g_variant_new_boolean(!sound));
+    GError* error = nullptr;
+    bool shown = notify_notification_show(n, &error);
+    if (!shown) why = error ? error->message : "the notification service did not answer";
+    if (error) g_error_free(error);
+    g_object_unref(G_OBJECT(n));
+    return shown;
+}
+
+DesktopNotifications::DesktopNotifications(std::shared_ptr<NotificationPresenter> presenter, Clock clock)
+    : presenter_(presenter ? std::move(presenter) : std::make_shared<LibnotifyPresenter>()),
+      clock_(clock ? std::move(clock) : Clock(SystemSeconds)) {}
+
+std::filesystem::path DesktopNotifications::File() { return Paths::DataDir() / "notifications.json"; }
+
+const std::vector<DesktopNotifications::Pending>& DesktopNotifications::pending() {
+    Load();
+    return pending_;
+}
+
+void DesktopNotifications::Load() {
+    if (loaded_ && Paths::DataDir().native() == loadedFrom_.native()) return;
+    loaded_ = true;
+    loadedFrom_ = Paths::DataDir();
+    std::filesystem::path file = File();
+    pending_.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    bool sound = doc.is_array();
+    for (std::size_t i = 0; sound && i < doc.size(); ++i) {
+        const nlohmann::json& e = doc[i];
+        if (!e.is_object() || !e.contains("id") || !e["id"].is_number_integer() || !e.contains("due") ||
+            !e["due"].is_number_integer() || !e.value("title", nlohmann::json()).is_string() ||
+            !e.value("message", nlohmann::json()).is_string()) {
+            sound = false;
+            break;
+        }
+        pending_.push_back({e["id"].get<int>(), e["title"].get<std::string>(), e["message"].get<std::string>(),
+                            e["due"].get<std::int64_t>(), e.value("sound", false)});
+    }
+    if (!sound) {
+        pending_.clear();
+        std::filesystem::path aside = file;
+        aside += ".damaged";
+        std::filesystem::rename(file, aside, ec);
+        Log::Error(file.string() + ": not a list of notifications; set aside as " + aside.filename().string() +
+                   ", nothing is scheduled");
+    }
+}
+
+void DesktopNotifications::Save() {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::array();
+    for (const Pending& p : pending_)
+        doc.push_back({{"id", p.id}, {"title", p.title}, {"message", p.message}, {"due", p.due}, {"sound", p.sound}});
+    std::filesystem::path file = File(), temp = file;
+    temp += ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(1) << '\n';
+        if (!out) {
+            Log::Error("cannot write " + temp.string() + "; the notification is kept only while the game runs");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) Log::Error("cannot write " + file.string() + ": " + ec.message());
+}
+
+void DesktopNotifications::Schedule(const LocalNotification& n) {
+    Load();
+    std::erase_if(pending_, [&](const Pending& p) { return p.id == n.id; });
+    pending_.push_back({n.id, n.title, n.message, clock_() + std::max<std::int64_t>(0, n.delaySeconds), n.sound});
+    Save();
+    Log::Info("notification " + std::to_string(n.id) + " scheduled in " + std::to_string(n.delaySeconds) + " s");
+}
+
+void DesktopNotifications::Cancel(int id) {
+    Load();
+    if (std::erase_if(pending_, [&](const Pending& p) { return p.id == id; }) > 0) Save();
+}
+
+void DesktopNotifications::Poll() {
+    std::int64_t now = clock_();
+    // Once a second at most, and without allocating in between: frames must not.
+    if (now == lastPoll_) return;
+    lastPoll_ = now;
+    Load();
+    std::vector<Pending> due;
+    for (const Pending& p : pending_)
+        if (p.due <= now) due.push_back(p);
+    if (due.empty()) return;
+    std::erase_if(pending_, [&](const Pending& p) { return p.due <= now; });
+    Save();
+    // Shown once: a desktop without a notification service keeps the line in the log instead.
+    for (const Pending& p : due) {
+        std::string why;
+        if (presenter_->Present(p.title, p.message, p.sound, why))
+            Log::Info("notification " + std::to_string(p.id) + " shown: " + p.title);
+        else
+            Log::Error("notification " + std::to_string(p.id) + " (" + p.title + ") could not be shown: " + why);
+    }
+}
+
+}  // namespace hw
