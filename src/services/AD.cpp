@@ -14,3 +14,8 @@ void AD::WinLoseAD() {
     ++winLoseRequests;
     hw::Log::Info("advert request: ShowWinLoseAD");
 }
+
+void AD::StartPlayAD() {
+    ++playRequests;
+    hw::Log::Info("advert request: StartPlayAD");
+}

@@ -8,8 +8,13 @@ class AD : public hw::Component {
 public:
     static hw::InstanceSlot<AD> Instance;
     int winLoseRequests = 0;
+    int playRequests = 0;
+    // Set by the menu's play button: a run is being played.
+    bool isPlaying = false;
 
     void Awake() override;
     // The advert hook at the end of every run.
     void WinLoseAD();
+    // The advert hook of the menu's play button.
+    void StartPlayAD();
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLine.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/Log.h"
@@ -54,6 +55,8 @@ int UiDraw::Draw(Engine& engine) {
             DrawImage(item, *image);
         else if (auto* label = dynamic_cast<const Label*>(item.graphic))
             DrawLabel(item, *label);
+        else if (auto* line = dynamic_cast<const UiLine*>(item.graphic))
+            DrawLine(item, *line);
         else
             continue;
         ++drawn;
@@ -116,6 +119,33 @@ void UiDraw::DrawImage(const UiDrawItem& item, const Image& image) {
         indices_.push_back(base);
         indices_.push_back(base + i);
         indices_.push_back(base + i + 1);
+    }
+}
+
+void UiDraw::DrawLine(const UiDrawItem& item, const UiLine& line) {
+    line.Build(lineQuads_);
+    if (lineQuads_.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (line.sprite) {
+        // Rasterised at the size of one repeat on the screen.
+        float repeat = line.textureScale > 0 ? 1.0f / line.textureScale : line.Length();
+        float pixels = std::sqrt(item.toScreen.ApplyVector({repeat, 0}).SqrLength());
+        texture = sprites_.TextureFor(*line.sprite, std::max(pixels, 1.0f));
+        if (!texture) return;
+    }
+    Use(texture, item.clip);
+    const SDL_Color color = ToSdl(item.DrawColor());
+    const RectTransform* rt = line.rectTransform();
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 pivotAt{item.rect.min.x + item.rect.size.x * pivot.x, item.rect.min.y + item.rect.size.y * pivot.y};
+    for (const UiLineQuad& q : lineQuads_) {
+        Vec2 corners[4];
+        SDL_FPoint uv[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = item.toScreen.Apply(q.points[i] + pivotAt);
+            uv[i] = {q.uv[i].x, 1 - q.uv[i].y};
+        }
+        Quad(corners, uv, color);
     }
 }
 

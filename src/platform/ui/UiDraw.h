@@ -15,6 +15,8 @@ class Engine;
 class Image;
 class Label;
 class SpriteDraw;
+class UiLine;
+struct UiLineQuad;
 struct UiDrawItem;
 
 // Draws the UI over the world in window pixels, in the layout's order. Letters come from glyph
@@ -46,6 +48,7 @@ private:
 
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawLabel(const UiDrawItem& item, const Label& label);
+    void DrawLine(const UiDrawItem& item, const UiLine& line);
     void Quad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void Use(SDL_Texture* texture, const UiClip& clip);
     void Flush();
@@ -59,6 +62,7 @@ private:
     std::vector<Page> pages_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<UiLineQuad> lineQuads_;
     SDL_Texture* batchTexture_ = nullptr;
     UiClip clip_;
     bool ttf_ = false;
