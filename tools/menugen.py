@@ -193,6 +193,7 @@ def garage():
     cars = [{"prefab": f"prefabs/menu/car_card_{i}.json", "name": f"Car{i}", "scale": GARAGE_SCALE}
             for i in range(CAR_COUNT)]
     fuel_x = CARD_W / 2 + FUEL * CARD_STEP
+    buttons, cards = "Canvas/Garage/Buttons", "Canvas/Garage/Cards"
     return obj("Garage", [stretch()], [
         obj("Wall", [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), image("menu/garage_wall", raycast=False)]),
         obj("Floor", [rect((0, 0), (0, 0), (0, 340), pivot=(0.5, 0), anchor_max=(1, 0)),
@@ -207,12 +208,16 @@ def garage():
         obj("CoinPanel", [rect((1, 1), (-40, -30), (520, 96), pivot=(1, 1)), image("menu/pill", raycast=False)], [
             obj("Label", [stretch((60, 16)), label("", 56, align="Right", color=GOLD, wrap=False)])]),
         obj("Buttons", [rect((0, 0), (0, BUTTONS_ROW_Y), (0, 0), pivot=(0.5, 0), anchor_max=(1, 0))], [
-            obj("MapButton", [rect((0, 0), (60, 117), (400, 150), pivot=(0, 0)), image("menu/button_map"), button()], [
+            # The arrows go between the two and down to the nearest end of the cards.
+            obj("MapButton", [rect((0, 0), (60, 117), (400, 150), pivot=(0, 0)), image("menu/button_map"),
+                              button(navigation="Explicit", selectOnRight=f"{buttons}/PlayButton",
+                                     selectOnDown=f"{cards}/Card0")], [
                 obj("Icon", [rect((0, 0.5), (30, 6), (96, 96), pivot=(0, 0.5)),
                              image("menu/icon_map", raycast=False)]),
                 obj("Caption", [rect((0, 0), (70, 6), (-150, -40), anchor_max=(1, 1)), label("", 64)])]),
             obj("PlayButton", [rect((1, 0), (-60, 117), (400, 150), pivot=(1, 0)), image("menu/button_play"),
-                               button()], [
+                               button(navigation="Explicit", selectOnLeft=f"{buttons}/MapButton",
+                                      selectOnDown=f"{cards}/Card7")], [
                 obj("Icon", [rect((1, 0.5), (-30, 6), (80, 80), pivot=(1, 0.5)),
                              image("menu/icon_play", raycast=False)]),
                 obj("Caption", [rect((0, 0), (-50, 6), (-150, -40), anchor_max=(1, 1)), label("", 64)]),
@@ -241,10 +246,11 @@ def garage():
 # ---- the map ------------------------------------------------------------------------------------
 
 def checkpoint_positions():
-    """Twelve checkpoints on a winding road from left to right, and the finish cross after them."""
-    pts = [(150 + 136 * i, 380 + 100 * math.sin(i * 0.95)) for i in range(13)]
-    finish = pts.pop()
-    return [(r2(x), r2(y)) for x, y in pts], (r2(finish[0] + 30), r2(finish[1]))
+    """Three checkpoints in each stage's land (480 units wide) on a winding road from left to right,
+    and the finish cross after them."""
+    pts = [(480 * (i // 3) + 80 + 120 * (i % 3), 380 + 100 * math.sin(i * 0.95)) for i in range(12)]
+    finish = (1860, 380 + 100 * math.sin(12 * 0.95))
+    return [(r2(x), r2(y)) for x, y in pts], (r2(finish[0]), r2(finish[1]))
 
 
 def world_map():
@@ -262,7 +268,7 @@ def world_map():
              "checkpointImage": f"{content}/{name}", "checkpointColor": GOLD}]))
     cars = []
     for i in range(CAR_COUNT):
-        x = (cps[3 * i][0] + cps[3 * i + 2][0]) / 2
+        x = 480 * i + 240
         name = f"MapCar{i}"
         cars.append({"prefab": f"prefabs/menu/car_card_{i}.json", "name": name, "scale": MAP_SCALE,
                      "components": [rect((0, 0), (x, 760), (360, 220)),
@@ -274,8 +280,9 @@ def world_map():
                          obj("Lock", [rect(size=(110, 138)), image("menu/lock", raycast=False)])]})
     road = {"type": "UiLine", "width": 36, "sprite": "sprites/menu/road.svg", "textureScale": r2(1 / ROAD_REPEAT)}
     return obj("Map", [stretch()], [
-        obj("Back", [stretch(), image("menu/map_back")]),
+        obj("Back", [stretch(), image(color="#1c2a36")]),
         obj("Content", [rect(size=(1920, 1080))], [
+            obj("Lands", [rect(size=(2400, 1080)), image("menu/map_back")]),
             obj("Road", [stretch(), road]),
             obj("AnimatedRoad", [stretch(), dict(road)], active=False),
             obj("FinishX", [rect((0, 0), finish, (110, 110)), image("menu/finish_x", raycast=False)]),

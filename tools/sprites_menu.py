@@ -220,38 +220,33 @@ def icons():
 # ---- the map ------------------------------------------------------------------------------------
 
 def world_map():
-    w, h = 1920, 1080
-    # Four lands from left to right, one per stage, each with its own hills.
+    # The four lands of the map's 1920 units, with the first and the last reaching 240 further out,
+    # so a window wider than 16:9 (up to 20:9) sees more of them rather than an edge.
+    w, h, side = 2400, 1080, 240
+    edges = [0, side + 480, side + 960, side + 1440, w]
     body = [f'<rect width="{w}" height="{h}" fill="#1c2a36"/>']
     for stage, (sky, far, near) in enumerate(STAGES):
-        x0 = stage * w // 4
-        x1 = x0 + w // 4
-        body.append(f'<rect x="{x0}" y="0" width="{w // 4}" height="{h}" fill="{sky}"/>')
-        ridge = [(x0, h)]
-        for k in range(0, 13):
-            x = x0 + k * (w // 4) / 12
-            ridge.append((x, 560 + 60 * math.sin(k * 1.1 + stage) + 30 * math.sin(k * 2.7)))
-        ridge.append((x1, h))
-        body.append(f'<polygon points="{points(ridge)}" fill="{far}"/>')
-        ridge = [(x0, h)]
-        for k in range(0, 13):
-            x = x0 + k * (w // 4) / 12
-            ridge.append((x, 700 + 40 * math.sin(k * 0.9 + 2 * stage + 1)))
-        ridge.append((x1, h))
-        body.append(f'<polygon points="{points(ridge)}" fill="{near}"/>')
+        x0, x1 = edges[stage], edges[stage + 1]
+        body.append(f'<rect x="{x0}" y="0" width="{x1 - x0}" height="{h}" fill="{sky}"/>')
+        for base, amp, colour, phase in ((560, 60, far, stage), (700, 40, near, 2 * stage + 1)):
+            ridge = [(x0, h)]
+            steps = (x1 - x0) // 40
+            for k in range(steps + 1):
+                ridge.append((x0 + k * 40, base + amp * math.sin(k * 0.37 + phase) + amp * 0.5 * math.sin(k * 0.9)))
+            ridge.append((x1, h))
+            body.append(f'<polygon points="{points(ridge)}" fill="{colour}"/>')
     # Soft borders between the lands.
-    for stage in range(1, 4):
-        x = stage * w // 4
+    for x in edges[1:-1]:
         body.append(f'<rect x="{x - 3}" y="0" width="6" height="{h}" fill="#000" opacity="0.25"/>')
     # Trees, rocks and ruins for each land.
-    for k in range(28):
-        x = 40 + k * 68
+    for k in range(34):
+        x = 40 + k * 70
         y = 820 + 90 * math.sin(k * 1.7)
-        stage = min(3, int(x // (w // 4)))
+        stage = sum(1 for e in edges[1:-1] if x >= e)
         colour = ["#3f6b32", "#8c6a3f", "#4f4a6b", "#2a3238"][stage]
         body.append(f'<polygon points="{points([(x, y - 46), (x + 22, y), (x - 22, y)])}" fill="{colour}" '
                     'opacity="0.8"/>')
-    write("map_back", w, h, "\n".join(body) + "\n", stretch=True)
+    write("map_back", w, h, "\n".join(body) + "\n")
     write("checkpoint", 96, 96,
           '<circle cx="48" cy="52" r="40" fill="#000" opacity="0.3"/>\n'
           '<circle cx="48" cy="46" r="40" fill="#fff" stroke="#14161a" stroke-width="7"/>\n'
