@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 #include "state/GameData.h"
@@ -15,14 +16,7 @@ void CheckpointUIObject::Reflect(hw::Fields<CheckpointUIObject>& f) {
         "checkpointImage", &CheckpointUIObject::checkpointImage)("checkpointColor", &CheckpointUIObject::checkpointColor);
 }
 
-void CheckpointUIObject::Awake() {
-    if (auto* button = GetComponent<hw::Button>()) {
-        hw::WeakRef<CheckpointUIObject> self(this);
-        button->onClick += [self] {
-            if (CheckpointUIObject* c = self.get()) c->OnClick();
-        };
-    }
-}
+void CheckpointUIObject::Awake() { BindClick(GetComponent<hw::Button>(), this, &CheckpointUIObject::OnClick); }
 
 void CheckpointUIObject::Start() {
     if (hw::GameObject* o = hw::GameObject::FindWithTag("MenuController"))

@@ -9,6 +9,7 @@
 #include "platform/ui/UiTweens.h"
 #include "localization/TextManager.h"
 #include "menu/CarUIObject.h"
+#include "menu/ClickBinding.h"
 #include "menu/CheckpointUIObject.h"
 #include "menu/MenuMusicController.h"
 #include "menu/UpgradeUIObject.h"
@@ -54,18 +55,11 @@ void MenuController::Reflect(hw::Fields<MenuController>& f) {
 }
 
 void MenuController::Awake() {
-    hw::WeakRef<MenuController> self(this);
-    auto bind = [&self](hw::Button* button, void (MenuController::*operation)()) {
-        if (button)
-            button->onClick += [self, operation] {
-                if (MenuController* m = self.get()) (m->*operation)();
-            };
-    };
-    bind(playButton ? playButton->GetComponent<hw::Button>() : nullptr, &MenuController::PlayButtonPressed);
-    bind(mapButton ? mapButton->GetComponent<hw::Button>() : nullptr, &MenuController::MapIn);
-    bind(upgradeWindowBuyButton, &MenuController::BuyUpgrade);
-    bind(upgradeWindowCloseButton, &MenuController::CloseActualWindow);
-    bind(mapGarageBtn, &MenuController::MapOut);
+    BindClick(playButton ? playButton->GetComponent<hw::Button>() : nullptr, this, &MenuController::PlayButtonPressed);
+    BindClick(mapButton ? mapButton->GetComponent<hw::Button>() : nullptr, this, &MenuController::MapIn);
+    BindClick(upgradeWindowBuyButton, this, &MenuController::BuyUpgrade);
+    BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
+    BindClick(mapGarageBtn, this, &MenuController::MapOut);
 }
 
 void MenuController::OnDestroy() {
@@ -89,6 +83,7 @@ void MenuController::Start() {
         if (map) map->SetActive(true);
         if (mapElements) mapElements->SetActive(true);
         SetCheckpointUIObjects();
+        ListenForMapBack();
         UncoverMenu([this] { AnimateMap(); });
     } else {
         UncoverMenu(nullptr);

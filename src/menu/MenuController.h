@@ -126,6 +126,9 @@ private:
     // The coin label from the balance.
     void WriteCoinText();
 
+    // The fader covers the screen, the map is shown (and laid out) or hidden, the fader lifts.
+    void SwitchMap(bool show);
+    void ListenForMapBack();
     void SetCheckpointUIObjects();
     void SetActualLevelMarker(int levelIdx);
     void AnimateMap();

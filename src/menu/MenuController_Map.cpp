@@ -46,20 +46,27 @@ hw::Vec2 MenuController::CheckpointPosition(int checkpoint) const {
 void MenuController::MapIn() {
     if (GameData::showTutorial) return;
     if (musicController) musicController->PlayClickSound();
+    SwitchMap(true);
+}
+
+void MenuController::MapOut() {
+    if (musicController) musicController->PlayClickSound();
+    hw::Engine::Current().ui().RemoveBackHandler(mapBackHandler_);
+    mapBackHandler_ = 0;
+    SwitchMap(false);
+}
+
+void MenuController::SwitchMap(bool show) {
     hw::WeakRef<MenuController> self(this);
-    FadeInImage(menuFader, WithAlpha(menuFader, 1), 0, [self] {
+    FadeInImage(menuFader, WithAlpha(menuFader, 1), 0, [self, show] {
         MenuController* m = self.get();
         if (!m) return;
-        if (m->map) m->map->SetActive(true);
-        if (m->mapElements) m->mapElements->SetActive(true);
-        m->SetCheckpointUIObjects();
-        // Esc and a controller's B lead back to the garage, as the map's garage button does.
-        hw::UiSystem& ui = hw::Engine::Current().ui();
-        ui.RemoveBackHandler(m->mapBackHandler_);
-        m->mapBackHandler_ = ui.PushBackHandler(m, [self] {
-            MenuController* c = self.get();
-            if (c && c->mapGarageBtn && c->mapGarageBtn->CanBePressed()) c->MapOut();
-        });
+        if (m->map) m->map->SetActive(show);
+        if (m->mapElements) m->mapElements->SetActive(show);
+        if (show) {
+            m->SetCheckpointUIObjects();
+            m->ListenForMapBack();
+        }
         hw::WeakRef<hw::RectTransform> fader(m->menuFader);
         m->FadeOutImage(m->menuFader, WithAlpha(m->menuFader, 0), 0.4f, [fader] {
             if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
@@ -67,20 +74,14 @@ void MenuController::MapIn() {
     });
 }
 
-void MenuController::MapOut() {
-    if (musicController) musicController->PlayClickSound();
-    hw::Engine::Current().ui().RemoveBackHandler(mapBackHandler_);
-    mapBackHandler_ = 0;
+void MenuController::ListenForMapBack() {
+    // Esc and a controller's B lead back to the garage, as the map's garage button does.
+    hw::UiSystem& ui = hw::Engine::Current().ui();
+    ui.RemoveBackHandler(mapBackHandler_);
     hw::WeakRef<MenuController> self(this);
-    FadeInImage(menuFader, WithAlpha(menuFader, 1), 0, [self] {
+    mapBackHandler_ = ui.PushBackHandler(this, [self] {
         MenuController* m = self.get();
-        if (!m) return;
-        if (m->map) m->map->SetActive(false);
-        if (m->mapElements) m->mapElements->SetActive(false);
-        hw::WeakRef<hw::RectTransform> fader(m->menuFader);
-        m->FadeOutImage(m->menuFader, WithAlpha(m->menuFader, 0), 0.4f, [fader] {
-            if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
-        });
+        if (m && m->mapGarageBtn && m->mapGarageBtn->CanBePressed()) m->MapOut();
     });
 }
 

@@ -17,14 +17,30 @@ void MenuController::InitSettingsWindow() {}
 void MenuController::SetIntro() { UncoverMenu(nullptr); }
 
 // Until the outro's story page and the game-finished window are in the menu, the end of the
-// final animation goes straight to what the outro leaves behind: the finished map, with the
-// map's garage button free again.
+// final animation fades to the cover and back as the outro does, and leaves what the outro
+// leaves behind: the finished map, with the map's garage button free again.
 void MenuController::SetOutro() {
-    GameData::SetOutro(false);
-    GameController::isLevelUp = false;
-    isGameFinished = false;
-    SetMapAfterGameEnd();
-    if (mapGarageBtn) mapGarageBtn->interactable = true;
+    if (!topFader) return;
+    auto* image = topFader->GetComponent<hw::Image>();
+    if (!image) return;
+    image->color.a = 0;
+    topFader->gameObject()->SetActive(true);
+    hw::Color cover = image->color, clear = image->color;
+    cover.a = 1;
+    hw::WeakRef<MenuController> self(this);
+    FadeInImage(topFader, cover, 0, [self, clear] {
+        MenuController* m = self.get();
+        if (!m) return;
+        GameData::SetOutro(false);
+        GameController::isLevelUp = false;
+        m->isGameFinished = false;
+        m->SetMapAfterGameEnd();
+        if (m->mapGarageBtn) m->mapGarageBtn->interactable = true;
+        hw::WeakRef<hw::RectTransform> fader(m->topFader);
+        m->FadeOutImage(m->topFader, clear, 0.3f, [fader] {
+            if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
+        });
+    });
 }
 
 void MenuController::CloseActualWindow() {

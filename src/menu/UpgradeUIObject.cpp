@@ -7,6 +7,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "localization/TextManager.h"
+#include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 #include "state/CarUpgrades.h"
@@ -22,14 +23,7 @@ void UpgradeUIObject::Reflect(hw::Fields<UpgradeUIObject>& f) {
         "menuController", &UpgradeUIObject::menuController);
 }
 
-void UpgradeUIObject::Awake() {
-    if (auto* button = GetComponent<hw::Button>()) {
-        hw::WeakRef<UpgradeUIObject> self(this);
-        button->onClick += [self] {
-            if (UpgradeUIObject* card = self.get()) card->OnClick();
-        };
-    }
-}
+void UpgradeUIObject::Awake() { BindClick(GetComponent<hw::Button>(), this, &UpgradeUIObject::OnClick); }
 
 void UpgradeUIObject::SetUpgradeUIObject() {
     const int car = GameData::actualCarIndex;

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiLine.h"
 #include "support/UiTest.h"
 
 namespace {
@@ -102,6 +103,27 @@ TEST_F(UiDrawing, ImagesFillsAndAlphaLandOnTheirPixels) {
     bar->fillAmount = 1;
     Render();
     EXPECT_EQ(At(m + Vec2{150, 0}), 0x00FF00u);
+}
+
+TEST_F(UiDrawing, ALineDrawsItsBandThroughItsPointsAndNowhereElse) {
+    auto* rt = Rect("Road", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto* line = rt->gameObject()->AddComponent<hw::UiLine>();
+    line->color = {0, 0, 1, 1};
+    line->width = 40;
+    line->textureScale = 1.0f / 60;
+    line->SetPositionCount(3);
+    Vec2 m = Middle();
+    line->SetPosition(0, m + Vec2{-500, 0});
+    line->SetPosition(1, m);
+    line->SetPosition(2, m + Vec2{0, 300});
+    EXPECT_EQ(Render(), 1);
+    EXPECT_EQ(At(m + Vec2{-250, 0}), 0x0000FFu);
+    EXPECT_EQ(At(m + Vec2{-250, 15}), 0x0000FFu) << "the band is 40 wide";
+    EXPECT_EQ(At(m + Vec2{-250, 30}), 0u);
+    EXPECT_EQ(At(m + Vec2{15, 15}), 0x0000FFu) << "the joint's outer corner is filled";
+    EXPECT_EQ(At(m + Vec2{0, 250}), 0x0000FFu);
+    EXPECT_EQ(At(m + Vec2{-600, 0}), 0u) << "nothing past its ends";
+    EXPECT_EQ(At(m + Vec2{0, 350}), 0u);
 }
 
 TEST_F(UiDrawing, LabelsDrawTheirLettersInsideTheirBoxAsFarAsTheTypewriterHasGone) {
