@@ -234,7 +234,8 @@ def garage():
                          label("", 46, bold=False)]),
             obj("BuyButton", [rect((0.5, 0), (0, 50), (440, 130), pivot=(0.5, 0)), image("menu/button_buy"),
                               button()], [
-                obj("Caption", [rect((0, 0), (0, 6), (-60, -40), anchor_max=(1, 1)), label("", 60, wrap=False)]),
+                obj("Caption", [rect((0, 0), (0, 6), (-60, -40), anchor_max=(1, 1)),
+                                label("", 60, color="#ffffff", wrap=False)]),
                 obj("Arrows", [rect(size=(10, 10))], [arrow("Left", (-320, 0), 90), arrow("Right", (320, 0), -90)],
                     active=False)]),
             obj("CloseButton", [rect((1, 1), (-24, -24), (96, 96), pivot=(1, 1)), image("menu/button_close"),

@@ -13,6 +13,7 @@ namespace hw {
 
 class Engine;
 class Image;
+struct UiShape;
 class Label;
 class SpriteDraw;
 class UiLine;
@@ -49,6 +50,8 @@ private:
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawLabel(const UiDrawItem& item, const Label& label);
     void DrawLine(const UiDrawItem& item, const UiLine& line);
+    // A large textured quad drawn as a grid of smaller ones; false when it is small enough.
+    bool QuadInPieces(const UiDrawItem& item, const UiShape& shape, SDL_Color color);
     void Quad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void Use(SDL_Texture* texture, const UiClip& clip);
     void Flush();

@@ -105,6 +105,20 @@ TEST_F(UiDrawing, ImagesFillsAndAlphaLandOnTheirPixels) {
     EXPECT_EQ(At(m + Vec2{150, 0}), 0x00FF00u);
 }
 
+// A picture as large as the window: the software renderer takes it in pieces (whole, it
+// crashes SDL 2.26's triangle filler), and every piece lands where the whole would.
+TEST_F(UiDrawing, AWindowSizedPictureDrawsWholeInTheSoftwareRenderer) {
+    auto* rt = Rect("Back", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto* back = rt->gameObject()->AddComponent<hw::Image>();
+    std::string error;
+    back->sprite = hw::LoadSprite("sprites/menu/fader.svg", 100, error);
+    ASSERT_TRUE(back->sprite) << error;
+    back->color = {1, 0, 0, 1};
+    EXPECT_EQ(Render(), 1);
+    for (Vec2 at : {Vec2{2, 2}, Vec2{640, 360}, Vec2{1277, 717}, Vec2{300, 700}})
+        EXPECT_EQ(Pixel(int(at.x), int(at.y)), 0xFF0000u) << at.x << ", " << at.y;
+}
+
 TEST_F(UiDrawing, ALineDrawsItsBandThroughItsPointsAndNowhereElse) {
     auto* rt = Rect("Road", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
     auto* line = rt->gameObject()->AddComponent<hw::UiLine>();
