@@ -84,7 +84,10 @@ void MenuController::Start() {
         if (mapElements) mapElements->SetActive(true);
         SetCheckpointUIObjects();
         ListenForMapBack();
-        UncoverMenu([this] { AnimateMap(); });
+        hw::WeakRef<MenuController> self(this);
+        UncoverMenu([self] {
+            if (MenuController* m = self.get()) m->AnimateMap();
+        });
     } else {
         UncoverMenu(nullptr);
     }
