@@ -250,7 +250,7 @@ def checkpoint_positions():
     """Three checkpoints in each stage's land (480 units wide) on a winding road from left to right,
     and the finish cross after them."""
     pts = [(480 * (i // 3) + 80 + 120 * (i % 3), 380 + 100 * math.sin(i * 0.95)) for i in range(12)]
-    finish = (1860, 380 + 100 * math.sin(12 * 0.95))
+    finish = (1835, 380 + 100 * math.sin(12 * 0.95))
     return [(r2(x), r2(y)) for x, y in pts], (r2(finish[0]), r2(finish[1]))
 
 
