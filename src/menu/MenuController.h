@@ -114,9 +114,6 @@ public:
     void CloseActualWindow();
     void SetOutro();
 
-    // What the last map layout read.
-    int UnlockedLevelsCount() const { return unlockedLevelsCount; }
-
     static void Reflect(hw::Fields<MenuController>& f);
 
 private:
