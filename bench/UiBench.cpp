@@ -1,9 +1,13 @@
-// Costs of the UI: laying out a HUD-sized canvas, finding what a press hits, and setting a
-// long text again (what a changed label costs; an unchanged one is not set again).
+// Costs of the UI: laying out a HUD-sized canvas, finding what a press hits, setting a long
+// text again (what a changed label costs; an unchanged one is not set again), and a frame of the
+// menu's garage and of its map.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include <filesystem>
+
+#include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -14,7 +18,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
+#include "platform/util/Paths.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -58,6 +65,33 @@ void LayoutOfAHud(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.ui().Layout().size());
 }
 BENCHMARK(LayoutOfAHud)->Unit(benchmark::kMicrosecond);
+
+// A headless frame of the real menu scene (its layout included, as the window lays it out
+// before drawing): 0 the garage, 1 the map (over the garage, which stays laid out below it).
+void MenuFrame(benchmark::State& state) {
+    hw::PrefsStore::Close();
+    hw::Paths::SetDataDir(std::filesystem::temp_directory_path() / "hillwreck-bench-menu");
+    hw::Log::SetEcho(false);
+    hw::ClassState::ResetAll();
+    {
+        hw::Engine engine;
+        GameData::SetShowTutorial(false);
+        if (!engine.scenes().LoadSceneNow("menu")) {
+            state.SkipWithError("the menu did not load");
+            return;
+        }
+        engine.RunSeconds(2);
+        if (state.range(0) == 1) {
+            if (auto* map = hw::GameObject::Find("Canvas/Garage/Buttons/MapButton"))
+                if (auto* button = map->GetComponent<hw::Button>()) button->Click();
+            engine.RunSeconds(2);
+        }
+        for (auto _ : state) engine.RunFrame();
+        state.counters["drawn"] = double(engine.ui().drawItems().size());
+    }
+    hw::PrefsStore::Close();
+}
+BENCHMARK(MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void HitTestOfAHud(benchmark::State& state) {
     hw::Log::SetEcho(false);

@@ -20,6 +20,8 @@ echo "== Generated content matches its tools"
 python3 -m unittest discover -s tools -p 'test_*.py'
 python3 tools/levelgen.py --check
 python3 tools/make_sprites.py --check
+python3 tools/sprites_menu.py --check
+python3 tools/menugen.py --check
 python3 tools/make_sounds.py --check
 python3 tools/make_skeletons.py --check
 python3 tools/make_hud.py --check

@@ -6,7 +6,8 @@
 
 The sprites are plain SVG (cars, wheels, parts and background tiles here; crates, planks, the
 barrel and the windmill in tools/sprites_obstacles.py; the desktop host's card and video in
-tools/sprites_host.py); to refine one, change it and regenerate.
+tools/sprites_host.py; the menu's in tools/sprites_menu.py, a tool of its own); to refine one,
+change it and regenerate.
 Sizes are in pixels at 100 pixels per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
 """
 import math
@@ -113,19 +114,16 @@ def make():
           '<rect x="4" y="0" width="8" height="200" fill="#333"/>\n'
           + "".join(f'<rect x="{12 + (k % 4) * 12}" y="{(k // 4) * 12}" width="12" height="12" '
                     f'fill="{"#111" if (k + k // 4) % 2 else "#fff"}"/>' for k in range(24)) + "\n")
-    write("menu/title.svg", 1000, 260,
-          '<text x="500" y="150" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-weight="bold" '
-          'font-size="120" fill="#f2b705" stroke="#1b1b1b" stroke-width="6">HILLWRECK</text>\n'
-          '<text x="500" y="235" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-size="44" '
-          'fill="#f2e6c9">Enter or A to drive \u00b7 Esc to quit</text>\n')
     sprites_zombies.make(write)
     sprites_host.make(write)
     return dict(SPRITES)
 
 
 def main(argv):
-    # Every SVG under sprites/ is this tool's: a hand-drawn one would need a place of its own.
-    return generated.run(argv, "tools/make_sprites.py", make(), ["sprites/**/*.svg"])
+    # Every SVG in these folders is this tool's: a hand-drawn one would need a place of its own. The
+    # menu's sprites (sprites/menu/) are tools/sprites_menu.py's.
+    folders = ["background", "cars", "crates", "effects", "level", "zombies"]
+    return generated.run(argv, "tools/make_sprites.py", make(), [f"sprites/{d}/**/*.svg" for d in folders])
 
 
 if __name__ == "__main__":

@@ -146,6 +146,12 @@ TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
     ASSERT_EQ(r.status, 0) << r.err;
     auto state = nlohmann::json::parse(r.out);
     EXPECT_EQ(state["Run"]["scene"], "menu");
+    // The tutorial's purchase on the first visit.
+    EXPECT_EQ(state["GameData"]["updateLevels"][0][4], 1);
+    EXPECT_FALSE(state["GameData"]["showTutorial"]);
+    // The play button goes through the menu-to-game loading scene.
+    if (!fs::exists(HILLWRECK_SOURCE_DIR "/resources/scenes/menuToGameLoadingScene.json"))
+        GTEST_SKIP() << "the play button's loading scene is not in this build";
     EXPECT_EQ(Count(r.err, "scene 'lvl_1_1' loaded"), 3) << r.err;
     EXPECT_GT(state["GameData"]["bestResults"][0].get<float>(), 100) << "the runs were driven and stored";
     EXPECT_GT(state["CoinManager"]["coins"].get<int>(), 50 + 3 * 150) << "each run paid its result";

@@ -71,9 +71,11 @@ protected:
 };
 
 TEST_F(WindowRun, TheWindowDrawsTheMenuAndASection) {
-    for (const char* scene : {"menu", "lvl_1_1", "lvl_4_3"}) {
+    // The menu lifts its cover after 1.4 s.
+    for (auto [scene, frames] : {std::pair{"menu", 60}, {"lvl_1_1", 75}, {"lvl_4_3", 75}}) {
         fs::path shot = files_.path() / (std::string(scene) + ".png");
-        auto r = Windowed(std::string("--scene ") + scene + " --frames 75 --screenshot " + shot.string());
+        auto r = Windowed(std::string("--scene ") + scene + " --frames " + std::to_string(frames) + " --screenshot " +
+                          shot.string());
         ASSERT_EQ(r.status, 0) << scene << "\n" << r.err;
         EXPECT_GT(Colours(shot), 12) << scene << ": the picture is blank";
     }
@@ -82,19 +84,32 @@ TEST_F(WindowRun, TheWindowDrawsTheMenuAndASection) {
 }
 
 TEST_F(WindowRun, AScriptEndsTheSameWithAndWithoutAWindow) {
-    fs::path script = files_.path() / "drive.json";
-    std::ofstream(script) << R"([[0.3, "key", "Return", "tap"], [1.0, "key", "Right", "down"],
-                                 [3.0, "key", "Space", "tap"], [5.0, "key", "Right", "up"], [5.5, "quit"]])";
-    auto windowed = Windowed("--script " + script.string() + " --dump-state");
-    ASSERT_EQ(windowed.status, 0) << windowed.err;
-    hwtest::TempDir other;
-    auto headless = hwtest::RunHillwreck("--headless --script " + script.string() + " --dump-state --data-dir " +
-                                         other.path().string());
-    ASSERT_EQ(headless.status, 0) << headless.err;
-    auto a = nlohmann::json::parse(windowed.out), b = nlohmann::json::parse(headless.out);
-    EXPECT_EQ(a["Run"]["scene"], "lvl_1_1");
-    EXPECT_GT(a["Run"]["frames"].get<int>(), 100);
-    EXPECT_EQ(a, b);
+    // The menu by taps at canvas points (the fuel card, its purchase), then a drive.
+    fs::path menu = files_.path() / "menu.json", drive = files_.path() / "drive.json";
+    std::ofstream(menu) << R"([[1.6, "pointer", 1076, 920, "tap"], [2.8, "pointer", 960, 595, "tap"], [3.5, "quit"]])";
+    std::ofstream(drive) << R"([[1.0, "key", "Right", "down"], [3.0, "key", "Space", "tap"], [5.0, "key", "Right", "up"],
+                                [5.5, "quit"]])";
+    struct Case {
+        fs::path script;
+        const char* scene;
+    };
+    for (const Case& c : {Case{menu, "menu"}, Case{drive, "lvl_1_1"}}) {
+        SCOPED_TRACE(c.scene);
+        std::string args = std::string("--scene ") + c.scene + " --script " + c.script.string() + " --dump-state";
+        auto windowed = Windowed(args);
+        ASSERT_EQ(windowed.status, 0) << windowed.err;
+        hwtest::TempDir other;
+        auto headless = hwtest::RunHillwreck("--headless " + args + " --data-dir " + other.path().string());
+        ASSERT_EQ(headless.status, 0) << headless.err;
+        auto a = nlohmann::json::parse(windowed.out), b = nlohmann::json::parse(headless.out);
+        EXPECT_EQ(a["Run"]["scene"], c.scene);
+        EXPECT_GT(a["Run"]["frames"].get<int>(), 100);
+        EXPECT_EQ(a, b);
+        if (std::string(c.scene) == "menu") {
+            EXPECT_EQ(a["CoinManager"]["coins"], 0) << "the tutorial's fuel was bought";
+            EXPECT_EQ(a["GameData"]["updateLevels"][0][4], 1);
+        }
+    }
 }
 
 // F12 saves the frame (once the level's fader has cleared) into Hillwreck/ in the desktop's pictures folder, a new file each time;

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLine.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/Log.h"
@@ -54,6 +55,8 @@ int UiDraw::Draw(Engine& engine) {
             DrawImage(item, *image);
         else if (auto* label = dynamic_cast<const Label*>(item.graphic))
             DrawLabel(item, *label);
+        else if (auto* line = dynamic_cast<const UiLine*>(item.graphic))
+            DrawLine(item, *line);
         else
             continue;
         ++drawn;
@@ -106,6 +109,7 @@ void UiDraw::DrawImage(const UiDrawItem& item, const Image& image) {
     }
     Use(texture, item.clip);
     SDL_Color color = ToSdl(item.DrawColor());
+    if (texture && shape.count == 4 && QuadInPieces(item, shape, color)) return;
     int base = int(vertices_.size());
     for (int i = 0; i < shape.count; ++i) {
         Vec2 p = item.toScreen.Apply(shape.points[i]);
@@ -116,6 +120,69 @@ void UiDraw::DrawImage(const UiDrawItem& item, const Image& image) {
         indices_.push_back(base);
         indices_.push_back(base + i);
         indices_.push_back(base + i + 1);
+    }
+}
+
+bool UiDraw::QuadInPieces(const UiDrawItem& item, const UiShape& shape, SDL_Color color) {
+    // SDL 2.26's software renderer crashes on a textured triangle that covers much of a large
+    // window (a full-screen picture); pieces of a few hundred pixels draw the same everywhere.
+    constexpr float kMaxPiece = 128;
+    Vec2 p[4];
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        p[i] = item.toScreen.Apply(shape.points[i]);
+        x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x), y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    const int nx = int(std::ceil((x1 - x0) / kMaxPiece)), ny = int(std::ceil((y1 - y0) / kMaxPiece));
+    if (nx <= 1 && ny <= 1) return false;
+    // The quad runs from corner 0 to 3 along its picture's x and from 0 to 1 along its y.
+    auto at = [&](const Vec2 (&c)[4], float s, float t) {
+        Vec2 bottom = c[0] + (c[3] - c[0]) * s, top = c[1] + (c[2] - c[1]) * s;
+        return bottom + (top - bottom) * t;
+    };
+    Vec2 uv[4];
+    for (int i = 0; i < 4; ++i) uv[i] = {shape.uv[i].x, 1 - shape.uv[i].y};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const float s0 = float(i) / float(nx), s1 = float(i + 1) / float(nx);
+            const float t0 = float(j) / float(ny), t1 = float(j + 1) / float(ny);
+            const float st[4][2] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+            Vec2 corners[4];
+            SDL_FPoint texture[4];
+            for (int k = 0; k < 4; ++k) {
+                corners[k] = at(p, st[k][0], st[k][1]);
+                Vec2 u = at(uv, st[k][0], st[k][1]);
+                texture[k] = {u.x, u.y};
+            }
+            Quad(corners, texture, color);
+        }
+    return true;
+}
+
+void UiDraw::DrawLine(const UiDrawItem& item, const UiLine& line) {
+    line.Build(lineQuads_);
+    if (lineQuads_.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (line.sprite) {
+        // Rasterised at the size of one repeat on the screen.
+        float repeat = line.textureScale > 0 ? 1.0f / line.textureScale : line.Length();
+        float pixels = std::sqrt(item.toScreen.ApplyVector({repeat, 0}).SqrLength());
+        texture = sprites_.TextureFor(*line.sprite, std::max(pixels, 1.0f));
+        if (!texture) return;
+    }
+    Use(texture, item.clip);
+    const SDL_Color color = ToSdl(item.DrawColor());
+    const RectTransform* rt = line.rectTransform();
+    const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 pivotAt{item.rect.min.x + item.rect.size.x * pivot.x, item.rect.min.y + item.rect.size.y * pivot.y};
+    for (const UiLineQuad& q : lineQuads_) {
+        Vec2 corners[4];
+        SDL_FPoint uv[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = item.toScreen.Apply(q.points[i] + pivotAt);
+            uv[i] = {q.uv[i].x, 1 - q.uv[i].y};
+        }
+        Quad(corners, uv, color);
     }
 }
 

@@ -13,8 +13,11 @@ namespace hw {
 
 class Engine;
 class Image;
+struct UiShape;
 class Label;
 class SpriteDraw;
+class UiLine;
+struct UiLineQuad;
 struct UiDrawItem;
 
 // Draws the UI over the world in window pixels, in the layout's order. Letters come from glyph
@@ -46,6 +49,9 @@ private:
 
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawLabel(const UiDrawItem& item, const Label& label);
+    void DrawLine(const UiDrawItem& item, const UiLine& line);
+    // A large textured quad drawn as a grid of smaller ones; false when it is small enough.
+    bool QuadInPieces(const UiDrawItem& item, const UiShape& shape, SDL_Color color);
     void Quad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void Use(SDL_Texture* texture, const UiClip& clip);
     void Flush();
@@ -59,6 +65,7 @@ private:
     std::vector<Page> pages_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<UiLineQuad> lineQuads_;
     SDL_Texture* batchTexture_ = nullptr;
     UiClip clip_;
     bool ttf_ = false;

@@ -16,19 +16,27 @@ Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 float Mix(float a, float b, float t) { return Lerp(a, b, t); }
 Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 
-// A value of a component from where it stands at the start to `to`.
+// A value of a component from where it stands at the start to `to`. The start is read at the
+// tween's first step, right after its start callback, which stays free for the caller.
 template <class C, class V>
 Tween& TweenOf(C* target, V to, float seconds, V (*read)(const C&), void (*write)(C&, V)) {
-    auto from = std::make_shared<V>();
+    struct From {
+        V value{};
+        bool read = false;
+    };
+    auto from = std::make_shared<From>();
     WeakRef<C> ref(target);
     return Engine::Current()
         .tweens()
         .Value(target ? target->gameObject() : nullptr, 0, 1, seconds)
-        .SetOnStart([ref, from, read] {
-            if (C* c = ref.get()) *from = read(*c);
-        })
-        .SetOnUpdate([ref, from, to, write](float t) {
-            if (C* c = ref.get()) write(*c, Mix(*from, to, t));
+        .SetOnUpdate([ref, from, to, read, write](float t) {
+            C* c = ref.get();
+            if (!c) return;
+            if (!from->read) {
+                from->value = read(*c);
+                from->read = true;
+            }
+            write(*c, Mix(from->value, to, t));
         });
 }
 

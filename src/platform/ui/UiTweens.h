@@ -11,8 +11,8 @@ class Tween;
 
 // Tweens of the UI's values on the engine's tweening service, on real time like every tween.
 // Each reads where it starts from when it starts (after its delay), as the service's moves do,
-// and ends when its object goes. They use the tween's start and update callbacks; chain a
-// delay, an ease, loops and a completion as with any other tween.
+// and ends when its object goes. They use the tween's update callback; chain a delay, an ease,
+// loops, a start and a completion as with any other tween.
 Tween& TweenAnchoredPosition(RectTransform* rt, Vec2 to, float seconds);
 Tween& TweenColor(Graphic* graphic, Color to, float seconds);
 Tween& TweenAlpha(Graphic* graphic, float to, float seconds);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "level/LevelObjectPooler.h"
-#include "platform/core/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullRenderBackend.h"
@@ -152,7 +151,8 @@ TEST_F(Registries, MenuAndSectionLoadsLeaveNoStaleEntries) {
         ASSERT_NE(main, nullptr) << scene;
         EXPECT_EQ(main->gameObject()->scene(), active) << scene;
         EXPECT_TRUE(backend->lastHadCamera()) << scene;
-        EXPECT_GT(backend->lastDrawCount(), 0) << scene;
+        // The menu is all canvas; a section draws its world and its HUD.
+        EXPECT_GT(scene == "menu" ? backend->lastUiDrawCount() : backend->lastDrawCount(), 0) << scene;
         if (LevelObjectPooler* pools = LevelObjectPooler::Instance.get()) {
             for (ObjectPooler* pool : pools->crateOPs)
                 for (hw::GameObject* copy : pool->Copies()) EXPECT_EQ(copy->scene(), active) << scene;
@@ -162,10 +162,8 @@ TEST_F(Registries, MenuAndSectionLoadsLeaveNoStaleEntries) {
     engine().RunFrames(3);
     expectSound("menu");
     for (int round = 0; round < 2; ++round) {
-        // Enter on the menu starts the current section.
-        engine().input().PostKey(hw::Key::Return, true);
-        engine().RunFrame();
-        engine().input().PostKey(hw::Key::Return, false);
+        // As the menu's play button ends: the section loaded in the frame loop.
+        ASSERT_TRUE(engine().scenes().LoadScene("lvl_1_1"));
         engine().RunFrames(30);
         expectSound("lvl_1_1");
         ASSERT_TRUE(engine().scenes().LoadScene("menu"));

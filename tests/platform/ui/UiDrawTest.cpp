@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiLine.h"
 #include "support/UiTest.h"
 
 namespace {
@@ -102,6 +103,41 @@ TEST_F(UiDrawing, ImagesFillsAndAlphaLandOnTheirPixels) {
     bar->fillAmount = 1;
     Render();
     EXPECT_EQ(At(m + Vec2{150, 0}), 0x00FF00u);
+}
+
+// A picture as large as the window: the software renderer takes it in pieces (whole, it
+// crashes SDL 2.26's triangle filler), and every piece lands where the whole would.
+TEST_F(UiDrawing, AWindowSizedPictureDrawsWholeInTheSoftwareRenderer) {
+    auto* rt = Rect("Back", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto* back = rt->gameObject()->AddComponent<hw::Image>();
+    std::string error;
+    back->sprite = hw::LoadSprite("sprites/menu/fader.svg", 100, error);
+    ASSERT_TRUE(back->sprite) << error;
+    back->color = {1, 0, 0, 1};
+    EXPECT_EQ(Render(), 1);
+    for (Vec2 at : {Vec2{2, 2}, Vec2{640, 360}, Vec2{1277, 717}, Vec2{300, 700}})
+        EXPECT_EQ(Pixel(int(at.x), int(at.y)), 0xFF0000u) << at.x << ", " << at.y;
+}
+
+TEST_F(UiDrawing, ALineDrawsItsBandThroughItsPointsAndNowhereElse) {
+    auto* rt = Rect("Road", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto* line = rt->gameObject()->AddComponent<hw::UiLine>();
+    line->color = {0, 0, 1, 1};
+    line->width = 40;
+    line->textureScale = 1.0f / 60;
+    line->SetPositionCount(3);
+    Vec2 m = Middle();
+    line->SetPosition(0, m + Vec2{-500, 0});
+    line->SetPosition(1, m);
+    line->SetPosition(2, m + Vec2{0, 300});
+    EXPECT_EQ(Render(), 1);
+    EXPECT_EQ(At(m + Vec2{-250, 0}), 0x0000FFu);
+    EXPECT_EQ(At(m + Vec2{-250, 15}), 0x0000FFu) << "the band is 40 wide";
+    EXPECT_EQ(At(m + Vec2{-250, 30}), 0u);
+    EXPECT_EQ(At(m + Vec2{15, 15}), 0x0000FFu) << "the joint's outer corner is filled";
+    EXPECT_EQ(At(m + Vec2{0, 250}), 0x0000FFu);
+    EXPECT_EQ(At(m + Vec2{-600, 0}), 0u) << "nothing past its ends";
+    EXPECT_EQ(At(m + Vec2{0, 350}), 0u);
 }
 
 TEST_F(UiDrawing, LabelsDrawTheirLettersInsideTheirBoxAsFarAsTheTypewriterHasGone) {

@@ -39,6 +39,25 @@ TEST_F(UiTweens, WindowsSlideAndFadersFadeWhileTheGameIsPaused) {
     EXPECT_TRUE(ItemOf(window)->Drawn(1280, 720));
 }
 
+// A caller's start callback runs as the tween starts, and the value still starts from where it
+// stands once the callback has run (a window switched on and moved in).
+TEST_F(UiTweens, TheStartCallbackIsTheCallersAndTheStartIsReadAfterIt) {
+    auto* window = Box("Window", {0, 900}, {400, 300});
+    window->gameObject()->SetActive(false);
+    bool started = false;
+    hw::TweenAnchoredPosition(window->rectTransform(), {0, 100}, 0.4f).SetDelay(0.2f).SetOnStart([&] {
+        started = true;
+        window->gameObject()->SetActive(true);
+        window->rectTransform()->SetAnchoredPosition({0, 500});
+    });
+    engine().RunFrame(0.1f);
+    EXPECT_FALSE(started);
+    engine().RunFrame(0.2f);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    EXPECT_NEAR(window->rectTransform()->anchoredPosition.y, 400, 0.5f) << "a quarter of the way from 500";
+}
+
 TEST_F(UiTweens, ABarFillsAndATweenEndsWithItsObject) {
     auto* bar = Box("Bar", {0, 0}, {400, 40});
     bar->imageType = hw::ImageType::Filled;

@@ -1,0 +1,183 @@
+#include "menu/MenuController.h"
+
+#include "platform/core/FieldTraits.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
+#include "localization/TextManager.h"
+#include "menu/CarUIObject.h"
+#include "menu/ClickBinding.h"
+#include "menu/CheckpointUIObject.h"
+#include "menu/MenuMusicController.h"
+#include "menu/UpgradeUIObject.h"
+#include "state/CoinManager.h"
+#include "state/GameController.h"
+#include "state/GameData.h"
+
+HW_REGISTER_COMPONENT(MenuController);
+
+namespace {
+constexpr float kWindowTweenSeconds = 0.4f;
+}  // namespace
+
+MenuController::MenuController() {
+    prevUgradeIdx = -1;
+    actualUpgradeIdx = -1;
+    canClickOnUpgrades = true;
+    canClickOnPlay = true;
+    canCloseBuyWindow = true;
+    nfi.groupSeparator = " ";
+    nfi.decimalSeparator = ".";
+}
+
+void MenuController::Reflect(hw::Fields<MenuController>& f) {
+    f("upgradeUIObjects", &MenuController::upgradeUIObjects)("carUIObjects", &MenuController::carUIObjects)(
+        "mapCarUIObjects", &MenuController::mapCarUIObjects)("playButton", &MenuController::playButton)(
+        "mapButton", &MenuController::mapButton)("upgradeInfoWindow", &MenuController::upgradeInfoWindow)(
+        "upgradeWindowHeaderText", &MenuController::upgradeWindowHeaderText)(
+        "upgradeWindowInfoText", &MenuController::upgradeWindowInfoText)(
+        "upgradeWindowBtnText", &MenuController::upgradeWindowBtnText)(
+        "upgradeWindowBuyButton", &MenuController::upgradeWindowBuyButton)(
+        "upgradeWindowCloseButton", &MenuController::upgradeWindowCloseButton)("coinText", &MenuController::coinText)(
+        "musicController", &MenuController::musicController)(
+        "upgradeTutorialArrowsParenth", &MenuController::upgradeTutorialArrowsParenth)(
+        "buyButtonTutorialArrowsParenth", &MenuController::buyButtonTutorialArrowsParenth)(
+        "playButtonTutorialArrowsParenth", &MenuController::playButtonTutorialArrowsParenth)("map", &MenuController::map)(
+        "mapElements", &MenuController::mapElements)("menuFader", &MenuController::menuFader)(
+        "topFader", &MenuController::topFader)("checkpointUIObjects", &MenuController::checkpointUIObjects)(
+        "actualCheckpointMarker", &MenuController::actualCheckpointMarker)("mapRoadLR", &MenuController::mapRoadLR)(
+        "animatedRoadLR", &MenuController::animatedRoadLR)("finishX", &MenuController::finishX)(
+        "mapGarageBtn", &MenuController::mapGarageBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
+        "stageText", &MenuController::stageText);
+}
+
+void MenuController::Awake() {
+    BindClick(playButton ? playButton->GetComponent<hw::Button>() : nullptr, this, &MenuController::PlayButtonPressed);
+    BindClick(mapButton ? mapButton->GetComponent<hw::Button>() : nullptr, this, &MenuController::MapIn);
+    BindClick(upgradeWindowBuyButton, this, &MenuController::BuyUpgrade);
+    BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
+    BindClick(mapGarageBtn, this, &MenuController::MapOut);
+}
+
+void MenuController::OnDestroy() {
+    if (hw::Engine* e = hw::Engine::CurrentOrNull()) {
+        e->ui().RemoveBackHandler(windowBackHandler_);
+        e->ui().RemoveBackHandler(mapBackHandler_);
+    }
+}
+
+void MenuController::Start() {
+    canClickOnPlay = true;
+    SetUpgradePanels();
+    SetActualCar();
+    InitSettingsWindow();
+    if (musicController) musicController->InitMusic();
+    WriteCoinText();
+    SetStageName();
+    if (GameData::showIntro) {
+        SetIntro();
+    } else if (GameController::isLevelUp) {
+        if (map) map->SetActive(true);
+        if (mapElements) mapElements->SetActive(true);
+        SetCheckpointUIObjects();
+        ListenForMapBack();
+        hw::WeakRef<MenuController> self(this);
+        UncoverMenu([self] {
+            if (MenuController* m = self.get()) m->AnimateMap();
+        });
+    } else {
+        UncoverMenu(nullptr);
+    }
+    if (GameData::showTutorial) {
+        canClickOnPlay = false;
+        canCloseBuyWindow = false;
+        if (upgradeTutorialArrowsParenth) upgradeTutorialArrowsParenth->SetActive(true);
+    }
+}
+
+void MenuController::UncoverMenu(std::function<void()> then) {
+    if (!topFader) {
+        if (then) then();
+        return;
+    }
+    auto* image = topFader->GetComponent<hw::Image>();
+    hw::Color cover = image ? image->color : hw::Color{0, 0, 0, 1};
+    cover.a = 1;
+    if (image) image->color = cover;
+    hw::Color clear = cover;
+    clear.a = 0;
+    hw::WeakRef<hw::RectTransform> fader(topFader);
+    FadeOutImage(topFader, clear, 1.0f, [fader, then] {
+        if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
+        if (then) then();
+    });
+}
+
+void MenuController::MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay) {
+    if (!transformToMove) return;
+    hw::WeakRef<hw::RectTransform> target(transformToMove);
+    hw::TweenAnchoredPosition(transformToMove, moveTo, kWindowTweenSeconds)
+        .SetDelay(delay)
+        .SetEase(hw::Ease::EaseOutBack)
+        .SetOnStart([target] {
+            if (hw::RectTransform* t = target.get()) t->gameObject()->SetActive(true);
+        });
+}
+
+void MenuController::MoveTransformOutTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay) {
+    if (!transformToMove) return;
+    hw::WeakRef<hw::RectTransform> target(transformToMove);
+    hw::TweenAnchoredPosition(transformToMove, moveTo, kWindowTweenSeconds)
+        .SetDelay(delay)
+        .SetEase(hw::Ease::EaseInBack)
+        .SetOnComplete([target] {
+            if (hw::RectTransform* t = target.get()) t->gameObject()->SetActive(false);
+        });
+}
+
+void MenuController::FadeInImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                                 std::function<void()> OnTweenEnd) {
+    auto* image = transformToFade ? transformToFade->GetComponent<hw::Image>() : nullptr;
+    if (!image) return;
+    hw::WeakRef<hw::RectTransform> target(transformToFade);
+    hw::TweenColor(image, colorToFade, kWindowTweenSeconds)
+        .SetDelay(delay)
+        .SetOnStart([target] {
+            if (hw::RectTransform* t = target.get()) t->gameObject()->SetActive(true);
+        })
+        .SetOnComplete([OnTweenEnd] {
+            if (OnTweenEnd) OnTweenEnd();
+        });
+}
+
+void MenuController::FadeOutImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                                  std::function<void()> OnTweenEnd) {
+    auto* image = transformToFade ? transformToFade->GetComponent<hw::Image>() : nullptr;
+    if (!image) return;
+    transformToFade->gameObject()->SetActive(true);
+    hw::TweenColor(image, colorToFade, kWindowTweenSeconds).SetDelay(delay).SetOnComplete([OnTweenEnd] {
+        if (OnTweenEnd) OnTweenEnd();
+    });
+}
+
+void MenuController::WriteCoinText() {
+    if (coinText) coinText->text = nfi.Format(CoinManager::coins) + TextManager::coinSpriteSuffix;
+}
+
+void MenuController::UpdateCoinText() {
+    WriteCoinText();
+    SetUpgradePriceColor();
+}
+
+void MenuController::StopCoinTextAnimation() {
+    if (coinText) hw::Engine::Current().tweens().Cancel(coinText->gameObject());
+    WriteCoinText();
+}
+
+void MenuController::SetUpgradePriceColor() {
+    for (UpgradeUIObject* card : upgradeUIObjects)
+        if (card) card->SetUpgradePriceColor();
+}

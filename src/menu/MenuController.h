@@ -1,0 +1,150 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLine.h"
+#include "platform/util/NumberFormat.h"
+
+class CarUIObject;
+class CheckpointUIObject;
+class MenuMusicController;
+class UpgradeUIObject;
+
+// The menu scene's controller (on the object tagged "MenuController"): the menu's start-up, the
+// garage with its upgrade cards, upgrade window and car, the map with its checkpoints and the
+// level-up animation, and the window and fade tweens every menu window shares. One hub split
+// over files: MenuController.cpp (start-up, tweens, coin label), MenuController_Garage.cpp,
+// MenuController_Map.cpp and MenuController_Windows.cpp.
+class MenuController : public hw::Component {
+public:
+    MenuController();
+
+    // Garage.
+    std::vector<UpgradeUIObject*> upgradeUIObjects;
+    std::vector<CarUIObject*> carUIObjects;
+    std::vector<CarUIObject*> mapCarUIObjects;
+    hw::RectTransform* playButton = nullptr;
+    hw::RectTransform* mapButton = nullptr;
+    hw::RectTransform* upgradeInfoWindow = nullptr;
+    hw::Label* upgradeWindowHeaderText = nullptr;
+    hw::Label* upgradeWindowInfoText = nullptr;
+    hw::Label* upgradeWindowBtnText = nullptr;
+    hw::Button* upgradeWindowBuyButton = nullptr;
+    // The upgrade window's own closing control (the close action).
+    hw::Button* upgradeWindowCloseButton = nullptr;
+    hw::Label* coinText = nullptr;
+    MenuMusicController* musicController = nullptr;
+    hw::GameObject* upgradeTutorialArrowsParenth = nullptr;
+    hw::GameObject* buyButtonTutorialArrowsParenth = nullptr;
+    hw::GameObject* playButtonTutorialArrowsParenth = nullptr;
+
+    hw::NumberFormat nfi;
+    int prevUgradeIdx = -1;
+    int actualUpgradeIdx = -1;
+    int actualUpgradePrice = 0;
+    bool canClickOnUpgrades = true;
+    bool canClickOnPlay = true;
+    bool canCloseBuyWindow = true;
+    int numberOfUpgradeBought = 0;
+    bool animateTurbo = false;
+    bool animateWheels = false;
+    bool animateArmore = false;
+    bool animateGun = false;
+    bool animateCardown = false;
+
+    // Map.
+    hw::GameObject* map = nullptr;
+    hw::GameObject* mapElements = nullptr;
+    hw::RectTransform* menuFader = nullptr;
+    hw::RectTransform* topFader = nullptr;
+    std::vector<CheckpointUIObject*> checkpointUIObjects;
+    hw::RectTransform* actualCheckpointMarker = nullptr;
+    hw::UiLine* mapRoadLR = nullptr;
+    hw::UiLine* animatedRoadLR = nullptr;
+    hw::RectTransform* finishX = nullptr;
+    hw::Button* mapGarageBtn = nullptr;
+    hw::Label* mapActualPositionText = nullptr;
+    hw::Label* stageText = nullptr;
+
+    // Binds the buttons; Start runs the menu's start-up.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Garage.
+    void SetUpgradePanels();
+    void SetActualCar();
+    void SetUpgradePriceColor();
+    void UpdateCoinText();
+    void StopCoinTextAnimation();
+    void UpgradeUIObjPressed(int upgradeIdx);
+    void BuyUpgrade();
+    void DeleteUpgrades();
+    void UpgradeAll();
+
+    // The shared window tweens (0.4 s each).
+    void MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay);
+    void MoveTransformOutTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay);
+    void FadeInImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                     std::function<void()> OnTweenEnd = nullptr);
+    void FadeOutImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
+                      std::function<void()> OnTweenEnd = nullptr);
+    void MapAndPlayButtonsIn(float delay);
+    void MapAndPlayButtonsOut(float delay);
+    void UpgradeInfoWindowIn(float delay);
+    void UpgradeInfoWindowOut(float delay);
+
+    // Map.
+    void MapIn();
+    void MapOut();
+    void SetMap();
+    void SetMapAfterGameEnd();
+    void AnimateMapRoad(hw::Vec2 startPos, hw::Vec2 endPos, float delay);
+    void SetStageName();
+    void PlayButtonPressed();
+
+    // Menu windows.
+    void CloseActualWindow();
+    void SetOutro();
+
+    static void Reflect(hw::Fields<MenuController>& f);
+
+private:
+    void SetUpgradeWindow(int upgradeIdx);
+    // The buy button and its caption for the kind in the window: its price, or the maximum.
+    void SetBuyButton();
+    // The coin label from the balance.
+    void WriteCoinText();
+
+    // The fader covers the screen, the map is shown (and laid out) or hidden, the fader lifts.
+    void SwitchMap(bool show);
+    void ListenForMapBack();
+    void SetCheckpointUIObjects();
+    void SetActualLevelMarker(int levelIdx);
+    void AnimateMap();
+    hw::Routine AnimateLine(hw::Vec2 startPos, hw::Vec2 endPos, float delay);
+    void FinishMapAnimation();
+    hw::Vec2 CheckpointPosition(int checkpoint) const;
+
+    void InitSettingsWindow();
+    void SetIntro();
+    // Lifts the top fader off the menu after a second, then runs `then`.
+    void UncoverMenu(std::function<void()> then);
+
+    int unlockedLevelsCount = 0;
+    int levelId = 1;
+    int sectionId = 1;
+    bool levelUp = false;
+    bool isGameFinished = false;
+
+    // Esc and a controller's B while the upgrade window or the map is open.
+    int windowBackHandler_ = 0;
+    int mapBackHandler_ = 0;
+};
