@@ -48,7 +48,16 @@ Engine::Engine(EngineOptions options)
     hidden_.reserve(64);
 }
 
-void Engine::SetRenderBackend(RenderBackend* backend) { backend_ = backend ? backend : nullBackend_.get(); }
+void Engine::SetRenderBackend(RenderBackend* backend) {
+    backend_ = backend ? backend : nullBackend_.get();
+    // A window draws on while a scene is read in the background and warms up its pictures.
+    const bool window = backend_ != nullBackend_.get();
+    scenes_.waitsForReads = !window;
+    if (window)
+        scenes_.SetWarmupSource([this] { return backend_->MakeSceneWarmup(*this); });
+    else
+        scenes_.SetWarmupSource(nullptr);
+}
 
 Engine::~Engine() {
     scenes_.UnloadAll();

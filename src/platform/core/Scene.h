@@ -34,6 +34,8 @@ public:
 
     std::vector<GameObject*> GetRootGameObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object of its templates, roots and children.
+    const std::vector<std::unique_ptr<GameObject>>& templateObjects() const { return templates_; }
     int objectCount() const { return int(objects_.size()); }
 
     // The scene's physics world, made on first use.

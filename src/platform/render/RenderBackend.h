@@ -1,14 +1,19 @@
 #pragma once
+#include <memory>
 
 namespace hw {
 
 class Engine;
+class SceneWarmup;
 
 // Draws one frame of every loaded scene (the window); headless runs have none.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void RenderFrame(Engine& engine) = 0;
+    // What a scene loaded in the background should get ready for this back end before it is
+    // shown (made on the main thread when the load starts); none by default.
+    virtual std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& /*engine*/) { return nullptr; }
 };
 
 }  // namespace hw

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SpriteDraw.h"
+#include "platform/render/SpritePictures.h"
 #include "platform/ui/UiDraw.h"
 
 namespace hw {
@@ -46,6 +47,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    w->prepared_ = std::make_shared<PreparedPictures>();
+    w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
     return w;
 }
 
@@ -92,7 +95,10 @@ void SdlWindow::RenderFrame(Engine& engine) {
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
-    if (!sprites_) sprites_ = std::make_unique<SpriteDraw>(renderer_);
+    // Pictures of a scene loading in the background, a slice of each frame as the load's priority
+    // allows; a sprite drawn before its turn is taken up whole as it is drawn.
+    static constexpr double kUploadSeconds[] = {0.002, 0.004, 0.008, 0.016};
+    sprites_->UploadPrepared(kUploadSeconds[static_cast<int>(engine.scenes().backgroundLoadingPriority)]);
     if (cam) {
         sprites_->DrawWorld(engine, *cam);
         if (debugOverlay) DrawPhysicsShapes(engine, *cam, renderer_);
@@ -101,6 +107,10 @@ void SdlWindow::RenderFrame(Engine& engine) {
     if (!ui_) ui_ = std::make_unique<UiDraw>(renderer_, *sprites_);
     ui_->Draw(engine);
     SDL_RenderPresent(renderer_);
+}
+
+std::unique_ptr<SceneWarmup> SdlWindow::MakeSceneWarmup(Engine& engine) {
+    return std::make_unique<SpriteWarmup>(prepared_, engine.screenWidth(), engine.screenHeight());
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {

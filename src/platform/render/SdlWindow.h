@@ -16,6 +16,7 @@ namespace hw {
 
 class Engine;
 class SpriteDraw;
+class PreparedPictures;
 class UiDraw;
 
 // The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
@@ -26,6 +27,7 @@ public:
     ~SdlWindow() override;
 
     void RenderFrame(Engine& engine) override;
+    std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& engine) override;
     // Step 1 of the frame: window and input events.
     void PollEvents(Engine& engine);
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
@@ -39,6 +41,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteDraw> sprites_;
+    // Pictures of scenes being loaded, rasterised off the main thread, waiting to be uploaded.
+    std::shared_ptr<PreparedPictures> prepared_;
     std::unique_ptr<UiDraw> ui_;
     void ToggleFullscreen();
 

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteDraw.h"
+#include "platform/render/SpritePictures.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiDraw.h"
+#include "scenes/SceneFile.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// The window's sprite drawing into a picture in memory, with the store that background loads
+// put their pictures in.
+class Pictures : public hwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        store_ = std::make_shared<hw::PreparedPictures>();
+        sprites_ = std::make_unique<hw::SpriteDraw>(renderer_, store_);
+        ui_ = std::make_unique<hw::UiDraw>(renderer_, *sprites_);
+    }
+    void TearDown() override {
+        ui_.reset();
+        sprites_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        EngineTest::TearDown();
+    }
+    bool Has(const std::vector<hw::PictureKey>& keys, const std::string& file, int w, int h) {
+        return std::find(keys.begin(), keys.end(), hw::PictureKey{file, w, h}) != keys.end();
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<hw::PreparedPictures> store_;
+    std::unique_ptr<hw::SpriteDraw> sprites_;
+    std::unique_ptr<hw::UiDraw> ui_;
+};
+
+const char* kScene = R"({
+  "prefabs": {"wheel": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/wheel_0.svg"}]}},
+  "objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Plank", "scale": 2, "active": false,
+     "components": [{"type": "SpriteRenderer", "sprite": "sprites/crates/plank_1.svg"}]},
+    {"name": "Zombie", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/zombie_small.json"},
+                                      {"type": "SkeletonRenderer"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [500, 60]},
+                                     {"type": "Image", "sprite": "sprites/crates/crate_0.svg"}]}]}
+  ]})";
+
+TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
+    auto read = hw::ReadSceneDocument(nlohmann::json::parse(kScene), "pictures.json", "pictures", 0);
+    ASSERT_TRUE(read.scene) << read.error;
+    auto keys = hw::PicturesOfScene(*read.scene, 1280, 720);
+    // 72 pixels a unit: the plank (3 units, twice) 432 pixels wide, drawn from the 2x step; the
+    // wheel of the template 57.6 pixels, from its own size; the canvas at 2/3, the bar 333 pixels
+    // wide, from the crate's 4x step.
+    EXPECT_TRUE(Has(keys, "sprites/crates/plank_1.svg", 600, 48));
+    EXPECT_TRUE(Has(keys, "sprites/cars/wheel_0.svg", 80, 80));
+    EXPECT_TRUE(Has(keys, "sprites/crates/crate_0.svg", 400, 400));
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.file.find("sprites/zombies/") == 0; }))
+        << "the skeleton's attachments";
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "each picture once";
+
+    // What the warm-up made is taken up a slice at a time, or at once when it is drawn first.
+    hw::SpriteWarmup warmup(store_, 1280, 720);
+    warmup.Run(*read.scene, hw::ThreadPriority::Normal);
+    EXPECT_FLOAT_EQ(warmup.progress(), 0.5f) << "rasterised, none uploaded";
+    EXPECT_FALSE(warmup.Finished());
+    sprites_->UploadPrepared(0);
+    EXPECT_FALSE(warmup.Finished());
+    std::string error;
+    hw::SpriteRef plank = hw::LoadSprite("sprites/crates/plank_1.svg", 100, error);
+    EXPECT_NE(sprites_->TextureFor(*plank, 432), nullptr);
+    EXPECT_GT(warmup.progress(), 0.5f);
+    sprites_->UploadPrepared(30);
+    EXPECT_TRUE(warmup.Finished());
+    EXPECT_FLOAT_EQ(warmup.progress(), 1);
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+    EXPECT_FALSE(store_->Claim({"sprites/crates/plank_1.svg", 600, 48})) << "the window holds it";
+
+    // A second load of the same pictures finds them held and has nothing to do.
+    hw::SpriteWarmup again(store_, 1280, 720);
+    again.Run(*read.scene, hw::ThreadPriority::Normal);
+    EXPECT_TRUE(again.Finished());
+}
+
+TEST_F(Pictures, ASectionLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictures) {
+    engine().scenes().SetWarmupSource([this] { return std::make_unique<hw::SpriteWarmup>(store_, 1280, 720); });
+    auto op = engine().scenes().LoadSceneAsync("lvl_1_1");
+    ASSERT_TRUE(op);
+    engine().RunFrame();
+    EXPECT_GT(op->progress(), 0.6f) << "read and rasterised";
+    EXPECT_LT(op->progress(), 0.9f) << "the pictures wait for the window";
+    for (int i = 0; i < 100 && !op->isDone(); ++i) {
+        sprites_->UploadPrepared(0.008);
+        engine().RunFrame();
+    }
+    ASSERT_TRUE(op->isDone());
+    engine().RunFrames(2);
+    hw::Camera* camera = hw::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(sprites_->DrawWorld(engine(), *camera), 3);
+    ui_->Draw(engine());
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+}
+
+}  // namespace
