@@ -5,7 +5,8 @@
     tools/make_sprites.py --check    writes nothing; exits 1 naming each committed file that differs
 
 The sprites are plain SVG (cars, wheels, parts and background tiles here; crates, planks, the
-barrel and the windmill in tools/sprites_obstacles.py); to refine one, change it and regenerate.
+barrel and the windmill in tools/sprites_obstacles.py; the splash logo and the loading screens in
+tools/sprites_splash.py); to refine one, change it and regenerate.
 Sizes are in pixels at 100 pixels per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
 """
 import math
@@ -13,6 +14,7 @@ import sys
 
 import generated
 import sprites_obstacles
+import sprites_splash
 import sprites_zombies
 
 # The sprites made so far: {path below resources/: SVG text}.
@@ -117,6 +119,7 @@ def make():
           '<text x="500" y="235" text-anchor="middle" font-family="DejaVu Sans, sans-serif" font-size="44" '
           'fill="#f2e6c9">Enter or A to drive \u00b7 Esc to quit</text>\n')
     sprites_zombies.make(write)
+    sprites_splash.make(write)
     return dict(SPRITES)
 
 

@@ -64,8 +64,9 @@ TEST_F(WindowRun, TheWindowDrawsTheMenuAndASection) {
 
 TEST_F(WindowRun, AScriptEndsTheSameWithAndWithoutAWindow) {
     fs::path script = files_.path() / "drive.json";
-    std::ofstream(script) << R"([[0.3, "key", "Return", "tap"], [1.0, "key", "Right", "down"],
-                                 [3.0, "key", "Space", "tap"], [5.0, "key", "Right", "up"], [5.5, "quit"]])";
+    // From the splash, through its load of the menu, into a section.
+    std::ofstream(script) << R"([[7.3, "key", "Return", "tap"], [8.0, "key", "Right", "down"],
+                                 [10.0, "key", "Space", "tap"], [12.0, "key", "Right", "up"], [12.5, "quit"]])";
     auto windowed = Windowed("--script " + script.string() + " --dump-state");
     ASSERT_EQ(windowed.status, 0) << windowed.err;
     hwtest::TempDir other;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -11,59 +9,16 @@
 #include "platform/util/Paths.h"
 #include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
+#include "support/GatedReader.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// A reader that reports half its work and then waits for the test to let it finish, so the
-// frames run while a scene is read.
-class HeldReader {
-public:
-    hw::SceneReadResult Read(const std::string& name, int buildIndex, const hw::ReadProgress& progress) {
-        progress(0.5f);
-        std::unique_lock<std::mutex> hold(lock_);
-        thread_ = std::this_thread::get_id();
-        waiting_ = true;
-        changed_.notify_all();
-        changed_.wait(hold, [&] { return open_; });
-        return hw::ReadSceneFile(name, buildIndex, progress);
-    }
-    void Release() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-    // Until the read has got as far as the hold.
-    void AwaitHold() {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [&] { return waiting_; });
-    }
-    std::thread::id thread() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return thread_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool open_ = false, waiting_ = false;
-    std::thread::id thread_;
-};
-
 class BackgroundLoad : public hwtest::FixtureResourcesTest {
 protected:
-    void SetUp() override {
-        FixtureResourcesTest::SetUp();
-        hw::SceneManager::SetReader(
-            [this](const std::string& n, int i, const hw::ReadProgress& p) { return reader_.Read(n, i, p); });
-    }
     void TearDown() override {
-        reader_.Release();
+        reader_.Open();
         FixtureResourcesTest::TearDown();
-        hw::SceneManager::SetReader(
-            [](const std::string& n, int i, const hw::ReadProgress& p) { return hw::ReadSceneFile(n, i, p); });
     }
     // Frames until the operation is past its read, at most a few seconds of real time.
     void RunUntilRead(const hw::AsyncOperation& op) {
@@ -73,7 +28,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    HeldReader reader_;
+    hwtest::GatedReader reader_;
 };
 
 TEST_F(BackgroundLoad, TheFramesRunWhileTheSceneIsReadOnAThreadOfItsOwn) {
@@ -81,7 +36,7 @@ TEST_F(BackgroundLoad, TheFramesRunWhileTheSceneIsReadOnAThreadOfItsOwn) {
     auto op = engine().scenes().LoadSceneAsync("second");
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;
-    reader_.AwaitHold();
+    reader_.Let(0.5f);
     const auto before = engine().clock().frameCount();
     engine().RunFrames(10);
     EXPECT_EQ(engine().clock().frameCount(), before + 10);
@@ -89,7 +44,7 @@ TEST_F(BackgroundLoad, TheFramesRunWhileTheSceneIsReadOnAThreadOfItsOwn) {
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(hw::GameObject::Find("Second"), nullptr);
 
-    reader_.Release();
+    reader_.Open();
     RunUntilRead(*op);
     EXPECT_NE(reader_.thread(), std::this_thread::get_id());
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
@@ -101,7 +56,7 @@ TEST_F(BackgroundLoad, TheFramesRunWhileTheSceneIsReadOnAThreadOfItsOwn) {
 }
 
 TEST_F(BackgroundLoad, HeadlessTheLoadStepWaitsSoARunRepeatsFrameForFrame) {
-    reader_.Release();
+    reader_.Open();
     auto op = engine().scenes().LoadSceneAsync("second");
     engine().RunFrame();
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
@@ -114,10 +69,11 @@ TEST_F(BackgroundLoad, HeadlessTheLoadStepWaitsSoARunRepeatsFrameForFrame) {
 TEST_F(BackgroundLoad, AnEngineThatGoesMidReadWaitsForItAndKeepsNothing) {
     engine().scenes().waitsForReads = false;
     auto op = engine().scenes().LoadSceneAsync("second");
+    reader_.AwaitRead();
     engine().RunFrames(2);
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        reader_.Release();
+        reader_.Open();
     });
     engine_.reset();
     later.join();
