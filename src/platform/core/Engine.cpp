@@ -53,10 +53,13 @@ void Engine::SetRenderBackend(RenderBackend* backend) {
     // A window draws on while a scene is read in the background and warms up its pictures.
     const bool window = backend_ != nullBackend_.get();
     scenes_.waitsForReads = !window;
-    if (window)
+    if (window) {
         scenes_.SetWarmupSource([this] { return backend_->MakeSceneWarmup(*this); });
-    else
+        scenes_.SetArrivalHook([this](const Scene& scene) { backend_->SceneArriving(*this, scene); });
+    } else {
         scenes_.SetWarmupSource(nullptr);
+        scenes_.SetArrivalHook(nullptr);
+    }
 }
 
 Engine::~Engine() {

@@ -205,9 +205,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     op->priority = static_cast<int>(backgroundLoadingPriority);
     // The read starts now, on its own thread; the load step follows it frame by frame.
     int buildIndex = BuildIndexOf(name);
+    std::unique_ptr<SceneWarmup> warmup = warmupSource_ ? warmupSource_() : nullptr;
+    const bool warmed = warmup != nullptr;
     auto job = std::make_shared<BackgroundRead>(ReaderSlot(), std::string(name), buildIndex, backgroundLoadingPriority,
-                                                warmupSource_ ? warmupSource_() : nullptr);
-    pending_.push_back({std::string(name), buildIndex, mode, op, false, {}, false, std::move(job)});
+                                                std::move(warmup));
+    pending_.push_back({std::string(name), buildIndex, mode, op, false, {}, false, std::move(job), warmed});
     return op;
 }
 
@@ -288,6 +290,7 @@ void SceneManager::Activate(Pending& p) {
         while (!scenes_.empty()) Unload(scenes_.back().get());
     }
     Scene* raw = scene.get();
+    if (arriving_ && !p.warmed) arriving_(*raw);
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
     RefreshLoaded();

@@ -104,6 +104,8 @@ public:
     bool waitsForReads = true;
     // Makes the warm-up of each background load (the window's pictures); none headless.
     void SetWarmupSource(WarmupSource source) { warmupSource_ = std::move(source); }
+    // Told of each scene read at once, as it is about to come alive (the window's pictures).
+    void SetArrivalHook(std::function<void(const Scene&)> hook) { arriving_ = std::move(hook); }
 
     // Frame step 2.
     void AdvancePending();
@@ -125,6 +127,7 @@ private:
         SceneReadResult read;
         bool readDone = false;
         std::shared_ptr<BackgroundRead> job;
+        bool warmed = false;  // read in the background with a warm-up
     };
 
     std::optional<std::string> NameOf(int buildIndex);
@@ -143,6 +146,7 @@ private:
     void RefreshLoaded();
     std::string lastError_;
     WarmupSource warmupSource_;
+    std::function<void(const Scene&)> arriving_;
 };
 
 }  // namespace hw

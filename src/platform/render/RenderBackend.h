@@ -4,6 +4,7 @@
 namespace hw {
 
 class Engine;
+class Scene;
 class SceneWarmup;
 
 // Draws one frame of every loaded scene (the window); headless runs have none.
@@ -14,6 +15,9 @@ public:
     // What a scene loaded in the background should get ready for this back end before it is
     // shown (made on the main thread when the load starts); none by default.
     virtual std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& /*engine*/) { return nullptr; }
+    // A scene read at once (not in the background) is about to come alive: its objects are
+    // built, none has woken. Main thread.
+    virtual void SceneArriving(Engine& /*engine*/, const Scene& /*scene*/) {}
 };
 
 }  // namespace hw

@@ -49,10 +49,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     w->prepared_ = std::make_shared<PreparedPictures>();
     w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
+    w->pictureWorker_ = std::make_unique<PictureWorker>(w->prepared_);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    pictureWorker_.reset();
     ui_.reset();
     sprites_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -111,6 +113,10 @@ void SdlWindow::RenderFrame(Engine& engine) {
 
 std::unique_ptr<SceneWarmup> SdlWindow::MakeSceneWarmup(Engine& engine) {
     return std::make_unique<SpriteWarmup>(prepared_, engine.screenWidth(), engine.screenHeight());
+}
+
+void SdlWindow::SceneArriving(Engine& engine, const Scene& scene) {
+    pictureWorker_->SceneArriving(scene, engine.screenWidth(), engine.screenHeight());
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {

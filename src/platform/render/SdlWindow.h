@@ -17,6 +17,7 @@ namespace hw {
 class Engine;
 class SpriteDraw;
 class PreparedPictures;
+class PictureWorker;
 class UiDraw;
 
 // The desktop window: SDL2 events in, frames out. Draws every camera's view of the scene.
@@ -28,6 +29,7 @@ public:
 
     void RenderFrame(Engine& engine) override;
     std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& engine) override;
+    void SceneArriving(Engine& engine, const Scene& scene) override;
     // Step 1 of the frame: window and input events.
     void PollEvents(Engine& engine);
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<SpriteDraw> sprites_;
     // Pictures of scenes being loaded, rasterised off the main thread, waiting to be uploaded.
     std::shared_ptr<PreparedPictures> prepared_;
+    std::unique_ptr<PictureWorker> pictureWorker_;
     std::unique_ptr<UiDraw> ui_;
     void ToggleFullscreen();
 

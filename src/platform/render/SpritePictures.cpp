@@ -195,33 +195,81 @@ SpriteWarmup::SpriteWarmup(std::shared_ptr<PreparedPictures> store, int screenWi
       screenWidth_(screenWidth),
       screenHeight_(screenHeight) {}
 
-void SpriteWarmup::Run(const Scene& scene, ThreadPriority) {
+std::vector<PictureKey> ClaimPictures(PreparedPictures& store, std::vector<PictureKey> keys,
+                                      PreparedPictures::Batch& batch) {
     std::vector<PictureKey> mine;
-    for (PictureKey& key : PicturesOfScene(scene, screenWidth_, screenHeight_))
-        if (store_->Claim(key)) {
-            batch_->claimed += (long long)key.width * key.height;
-            ++batch_->open;
+    for (PictureKey& key : keys)
+        if (store.Claim(key)) {
+            batch.claimed += (long long)key.width * key.height;
+            ++batch.open;
             mine.push_back(std::move(key));
         }
+    return mine;
+}
+
+void RasteriseClaimed(PreparedPictures& store, std::vector<PictureKey> keys,
+                      const std::shared_ptr<PreparedPictures::Batch>& batch) {
     // Largest first: the sky takes longest, and the bar then moves evenly.
-    std::stable_sort(mine.begin(), mine.end(),
+    std::stable_sort(keys.begin(), keys.end(),
                      [](const PictureKey& a, const PictureKey& b) { return a.width * a.height > b.width * b.height; });
-    for (PictureKey& key : mine) {
+    for (PictureKey& key : keys) {
         const long long size = (long long)key.width * key.height;
-        PreparedPictures::Picture p{std::move(key), {}, batch_};
+        PreparedPictures::Picture p{std::move(key), {}, batch};
         std::string error;
         if (RasteriseSvg(p.key.file, p.key.width, p.key.height, p.pixels, error)) {
-            batch_->rasterised += size;
-            store_->Put(std::move(p));
+            batch->rasterised += size;
+            store.Put(std::move(p));
         } else {
             // Drawing it will try again and say what is wrong.
-            store_->GiveUp(p.key);
-            batch_->rasterised += size;
-            batch_->uploaded += size;
-            --batch_->open;
+            store.GiveUp(p.key);
+            batch->rasterised += size;
+            batch->uploaded += size;
+            --batch->open;
         }
     }
-    batch_->done = true;
+    batch->done = true;
+}
+
+PictureWorker::PictureWorker(std::shared_ptr<PreparedPictures> store)
+    : store_(std::move(store)), thread_([this] { Work(); }) {}
+
+PictureWorker::~PictureWorker() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void PictureWorker::SceneArriving(const Scene& scene, int screenWidth, int screenHeight) {
+    auto batch = std::make_shared<PreparedPictures::Batch>();
+    std::vector<PictureKey> mine = ClaimPictures(*store_, PicturesOfScene(scene, screenWidth, screenHeight), *batch);
+    if (mine.empty()) return;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.emplace_back(std::move(mine), std::move(batch));
+    }
+    wake_.notify_all();
+}
+
+void PictureWorker::Work() {
+    for (;;) {
+        std::pair<std::vector<PictureKey>, std::shared_ptr<PreparedPictures::Batch>> job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            wake_.wait(hold, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        RasteriseClaimed(*store_, std::move(job.first), job.second);
+    }
+}
+
+void SpriteWarmup::Run(const Scene& scene, ThreadPriority) {
+    RasteriseClaimed(*store_, ClaimPictures(*store_, PicturesOfScene(scene, screenWidth_, screenHeight_), *batch_),
+                     batch_);
 }
 
 float SpriteWarmup::progress() const {

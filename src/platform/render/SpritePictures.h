@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -79,6 +81,35 @@ private:
     std::mutex lock_;
     std::set<PictureKey> known_;  // drawn, ready or being made
     std::deque<Picture> ready_;
+};
+
+// Claims the pictures that no one holds or makes yet, into a batch; the caller rasterises them.
+std::vector<PictureKey> ClaimPictures(PreparedPictures& store, std::vector<PictureKey> keys,
+                                      PreparedPictures::Batch& batch);
+// Rasterises claimed pictures into the store, largest first, and closes the batch.
+void RasteriseClaimed(PreparedPictures& store, std::vector<PictureKey> keys,
+                      const std::shared_ptr<PreparedPictures::Batch>& batch);
+
+// A thread of the window's that rasterises the pictures of scenes loaded at once (not in the
+// background), which it is given as they arrive, so that a picture shown later in the scene (a
+// logo that fades in) is ready before it is shown.
+class PictureWorker {
+public:
+    explicit PictureWorker(std::shared_ptr<PreparedPictures> store);
+    ~PictureWorker();
+    PictureWorker(const PictureWorker&) = delete;
+    PictureWorker& operator=(const PictureWorker&) = delete;
+    // Main thread: the scene is read and about to come alive.
+    void SceneArriving(const Scene& scene, int screenWidth, int screenHeight);
+
+private:
+    void Work();
+    std::shared_ptr<PreparedPictures> store_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::pair<std::vector<PictureKey>, std::shared_ptr<PreparedPictures::Batch>>> queue_;
+    bool stop_ = false;
+    std::thread thread_;
 };
 
 // The window's warm-up of a scene loaded in the background: on the reading thread it

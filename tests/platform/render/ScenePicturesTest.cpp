@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +117,34 @@ TEST_F(Pictures, ASectionLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPict
     ASSERT_NE(camera, nullptr);
     EXPECT_GT(sprites_->DrawWorld(engine(), *camera), 3);
     ui_->Draw(engine());
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+}
+
+TEST_F(Pictures, AScenesReadAtOnceHaveTheirPicturesMadeOnTheWindowsOwnThread) {
+    // The window is told of every scene read at once, before anything in it wakes.
+    int told = 0;
+    engine().scenes().SetArrivalHook([&](const hw::Scene& scene) {
+        ++told;
+        EXPECT_FALSE(scene.isLoaded());
+        EXPECT_EQ(scene.name(), "splash");
+    });
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("splash"));
+    EXPECT_EQ(told, 1);
+    engine().scenes().SetArrivalHook(nullptr);
+
+    hw::PictureWorker worker(store_);
+    worker.SceneArriving(*engine().scenes().GetActiveScene(), 1280, 720);
+    for (int i = 0; i < 2000 && !store_->HasReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(store_->HasReady());
+    // The logo is made though it is not drawn yet (it fades in from nothing at 2 s).
+    std::string error;
+    hw::SpriteRef logo = hw::LoadSprite("sprites/splash/logo.svg", 100, error);
+    EXPECT_FALSE(store_->Claim(hw::PictureFor(*logo, 900 * 0.8f * 720 / 1080)));
+    for (int i = 0; i < 2000 && store_->HasReady(); ++i) {
+        sprites_->UploadPrepared(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(sprites_->TextureFor(*logo, 900 * 0.8f * 720 / 1080), nullptr);
     EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
 }
 
