@@ -481,8 +481,11 @@ GameObject* Builder::FindPath(std::string_view path) {
 }
 
 GameObject* Builder::ResolveObject(const json& ref) {
-    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string())
-        return Template(ref["prefab"].get<std::string>());
+    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string()) {
+        GameObject* t = Template(ref["prefab"].get<std::string>());
+        if (t) scene_.NoteTemplateInUse(t);
+        return t;
+    }
     std::string path;
     if (ref.is_string())
         path = ref.get<std::string>();

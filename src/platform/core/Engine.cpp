@@ -381,6 +381,7 @@ void Engine::DestroyNow(GameObject* object) {
                 roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
                 auto& keys = scene->templateKeys_;
                 keys.erase(std::remove_if(keys.begin(), keys.end(), [&](auto& k) { return k.second == o; }), keys.end());
+                std::erase(scene->templatesInUse_, o);
             }
         }
     }

@@ -115,16 +115,21 @@ void UiPictures(const GameObject& o, const UiFrame& frame, float scale, std::vec
     }
 }
 
-void ScenePictures(const std::vector<std::unique_ptr<GameObject>>& objects, float pixelsPerUnit, int screenWidth,
-                   int screenHeight, std::vector<PictureKey>& out) {
-    for (const auto& o : objects) {
-        if (pixelsPerUnit > 0) WorldPictures(*o, pixelsPerUnit, out);
-        auto* canvas = o->GetComponent<Canvas>();
-        const Transform* parent = o->transform().parent();
-        if (!canvas || (parent && parent->gameObject()->GetComponent<RectTransform>())) continue;
-        float scale = Canvas::ScaleFor(canvas->referenceResolution, canvas->matchWidthOrHeight, screenWidth, screenHeight);
-        UiPictures(*o, {{}, {{0, 0}, {float(screenWidth) / scale, float(screenHeight) / scale}}}, scale, out);
-    }
+void ObjectPictures(const GameObject& o, float pixelsPerUnit, int screenWidth, int screenHeight,
+                    std::vector<PictureKey>& out) {
+    if (pixelsPerUnit > 0) WorldPictures(o, pixelsPerUnit, out);
+    auto* canvas = o.GetComponent<Canvas>();
+    const Transform* parent = o.transform().parent();
+    if (!canvas || (parent && parent->gameObject()->GetComponent<RectTransform>())) return;
+    float scale = Canvas::ScaleFor(canvas->referenceResolution, canvas->matchWidthOrHeight, screenWidth, screenHeight);
+    UiPictures(o, {{}, {{0, 0}, {float(screenWidth) / scale, float(screenHeight) / scale}}}, scale, out);
+}
+
+void TreePictures(const GameObject& o, float pixelsPerUnit, int screenWidth, int screenHeight,
+                  std::vector<PictureKey>& out) {
+    ObjectPictures(o, pixelsPerUnit, screenWidth, screenHeight, out);
+    for (const Transform* child : o.transform().children())
+        TreePictures(*child->gameObject(), pixelsPerUnit, screenWidth, screenHeight, out);
 }
 
 }  // namespace
@@ -140,8 +145,10 @@ std::vector<PictureKey> PicturesOfScene(const Scene& scene, int screenWidth, int
             pixelsPerUnit = float(screenHeight) / (2 * cam->orthographicSize);
             break;
         }
-    ScenePictures(scene.objects(), pixelsPerUnit, screenWidth, screenHeight, out);
-    ScenePictures(scene.templateObjects(), pixelsPerUnit, screenWidth, screenHeight, out);
+    for (const auto& o : scene.objects()) ObjectPictures(*o, pixelsPerUnit, screenWidth, screenHeight, out);
+    // Of the templates, those the game copies as it runs; a prefab the file only copied into the
+    // scene is drawn as its copies.
+    for (const GameObject* root : scene.templatesInUse()) TreePictures(*root, pixelsPerUnit, screenWidth, screenHeight, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -41,8 +41,9 @@ bool RasteriseSvg(const std::string& file, int width, int height, std::vector<st
                   std::string& error);
 
 // The pictures a scene will draw first, as far as its file tells: its sprites and skeleton
-// attachments through its main camera as it starts, and its UI images on their canvases,
-// templates included, for a window of this size. Each picture once.
+// attachments through its main camera as it starts, and its UI images on their canvases, with
+// those of the templates its fields point at (what pools and the car loader copy), for a window
+// of this size. Each picture once.
 std::vector<PictureKey> PicturesOfScene(const Scene& scene, int screenWidth, int screenHeight);
 
 // Pictures rasterised off the main thread for the window to take up: the reading thread of a

@@ -50,11 +50,12 @@ protected:
 };
 
 const char* kScene = R"({
-  "prefabs": {"wheel": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/wheel_0.svg"}]}},
+  "prefabs": {"wheel": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/wheel_0.svg"}]},
+              "plank": {"scale": 4, "components": [{"type": "SpriteRenderer", "sprite": "sprites/crates/plank_1.svg"}]}},
   "objects": [
     {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 5}]},
-    {"name": "Plank", "scale": 2, "active": false,
-     "components": [{"type": "SpriteRenderer", "sprite": "sprites/crates/plank_1.svg"}]},
+    {"prefab": "plank", "name": "Plank", "scale": 2, "active": false},
+    {"name": "Pool", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": "wheel"}, "pooledAmount": 0}]},
     {"name": "Zombie", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/zombie_small.json"},
                                       {"type": "SkeletonRenderer"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -67,9 +68,11 @@ TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
     ASSERT_TRUE(read.scene) << read.error;
     auto keys = hw::PicturesOfScene(*read.scene, 1280, 720);
     // 72 pixels a unit: the plank (3 units, twice) 432 pixels wide, drawn from the 2x step; the
-    // wheel of the template 57.6 pixels, from its own size; the canvas at 2/3, the bar 333 pixels
-    // wide, from the crate's 4x step.
+    // wheel of the pool's template 57.6 pixels, from its own size; the canvas at 2/3, the bar 333
+    // pixels wide, from the crate's 4x step. The plank prefab itself (four times) is never drawn:
+    // only its copy is.
     EXPECT_TRUE(Has(keys, "sprites/crates/plank_1.svg", 600, 48));
+    EXPECT_FALSE(Has(keys, "sprites/crates/plank_1.svg", 1200, 96));
     EXPECT_TRUE(Has(keys, "sprites/cars/wheel_0.svg", 80, 80));
     EXPECT_TRUE(Has(keys, "sprites/crates/crate_0.svg", 400, 400));
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.file.find("sprites/zombies/") == 0; }))
