@@ -25,6 +25,11 @@ namespace hw {
 void PictureSizeFor(const Sprite& sprite, float drawnWidthPixels, int& width, int& height) {
     float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
     float step = std::exp2(std::ceil(std::log2(want)));
+    // At most 4 megapixels (16 MB): a larger texture takes the window tens of milliseconds just to
+    // make, and a picture that big is drawn no more than a few tenths larger than it is.
+    constexpr float kMostPixels = 4194304;
+    const float pixels = sprite.widthPixels * sprite.heightPixels * step * step;
+    if (pixels > kMostPixels) step *= std::sqrt(kMostPixels / pixels);
     width = std::clamp(int(std::lround(sprite.widthPixels * step)), 1, 4096);
     height = std::clamp(int(std::lround(sprite.heightPixels * step)), 1, 4096);
 }

@@ -103,6 +103,21 @@ TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
     EXPECT_TRUE(again.Finished());
 }
 
+TEST(PictureSize, TheNextPowerOfTwoStepAtMostFourMegapixels) {
+    hw::Sprite sky{"sprites/background/stage_1.svg", 2048, 1024};
+    struct Case {
+        float drawn;
+        int width, height;
+    };
+    for (const Case& c : {Case{300, 512, 256}, Case{1000, 1024, 512}, Case{2048, 2048, 1024}, Case{2100, 2896, 1448},
+                          Case{6000, 2896, 1448}}) {
+        hw::PictureKey key = hw::PictureFor(sky, c.drawn);
+        EXPECT_EQ(key.width, c.width) << c.drawn;
+        EXPECT_EQ(key.height, c.height) << c.drawn;
+        EXPECT_LE(key.width * key.height, 4194304) << c.drawn;
+    }
+}
+
 TEST_F(Pictures, ASectionLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictures) {
     engine().scenes().SetWarmupSource([this] { return std::make_unique<hw::SpriteWarmup>(store_, 1280, 720); });
     auto op = engine().scenes().LoadSceneAsync("lvl_1_1");
