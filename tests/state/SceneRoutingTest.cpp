@@ -13,6 +13,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Image.h"
 #include "platform/util/Paths.h"
+#include "scenes/SceneFile.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
 #include "state/SceneController.h"
@@ -172,6 +173,20 @@ TEST_F(Routing, AnUnknownTargetIsNamedAndTheLoadingSceneGoesToTheMenu) {
     EXPECT_TRUE(Logged("unknown scene 'lvl_9_9'"));
     EXPECT_TRUE(Logged("cannot load the scene 'lvl_9_9'"));
     EXPECT_EQ(SceneController::sceneToLoad, "menu");
+}
+
+TEST_F(Routing, ATargetThatFailsToReadIsNamedAndTheLoadingSceneGoesToTheMenu) {
+    hw::SceneManager::SetReader([](const std::string& name, int index, const hw::ReadProgress& progress) {
+        if (name == "lvl_2_2") return hw::SceneReadResult{nullptr, "lvl_2_2.json: broken for the test", nullptr};
+        return hw::ReadSceneFile(name, index, progress);
+    });
+    SceneController::LoadScene("lvl_2_2", SceneController::LoadingScene::MenuToGame);
+    RunUntilActive("menu", 3);
+    hw::SceneManager::SetReader(
+        [](const std::string& n, int i, const hw::ReadProgress& p) { return hw::ReadSceneFile(n, i, p); });
+    EXPECT_EQ(Active(), "menu");
+    EXPECT_TRUE(Logged("lvl_2_2.json: broken for the test"));
+    EXPECT_TRUE(Logged("the scene 'lvl_2_2' did not load; loading 'menu' instead"));
 }
 
 TEST_F(Routing, TheBarFollowsTheReadWhileTheFramesRun) {
