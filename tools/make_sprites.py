@@ -6,7 +6,8 @@
 
 The sprites are plain SVG (cars, wheels, parts and background tiles here; crates, planks, the
 barrel and the windmill in tools/sprites_obstacles.py; the desktop host's card and video in
-tools/sprites_host.py; the menu's in tools/sprites_menu.py, a tool of its own); to refine one,
+tools/sprites_host.py; the splash logo and the loading screens in
+tools/sprites_splash.py; the menu's in tools/sprites_menu.py, a tool of its own); to refine one,
 change it and regenerate.
 Sizes are in pixels at 100 pixels per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
 """
@@ -16,6 +17,7 @@ import sys
 import generated
 import sprites_host
 import sprites_obstacles
+import sprites_splash
 import sprites_zombies
 
 # The sprites made so far: {path below resources/: SVG text}.
@@ -116,6 +118,7 @@ def make():
                     f'fill="{"#111" if (k + k // 4) % 2 else "#fff"}"/>' for k in range(24)) + "\n")
     sprites_zombies.make(write)
     sprites_host.make(write)
+    sprites_splash.make(write)
     return dict(SPRITES)
 
 

@@ -154,6 +154,12 @@ int RunGame(const RunOptions& o) {
     // so a run repeats exactly and a script does the same with and without a window.
     const bool fixedFrames = o.headless || player;
     if (o.frameStats) engine.frameStats().Enable();
+    if (fixedFrames) {
+        // So do its scene loads: each is read within its load step, as headless, and the window
+        // makes its pictures as it first draws them.
+        engine.scenes().waitsForReads = true;
+        engine.scenes().SetWarmupSource(nullptr);
+    }
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock().time() + 1e-9 >= *o.seconds) break;

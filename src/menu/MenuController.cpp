@@ -181,3 +181,7 @@ void MenuController::SetUpgradePriceColor() {
     for (UpgradeUIObject* card : upgradeUIObjects)
         if (card) card->SetUpgradePriceColor();
 }
+
+void MenuController::CoinTextAfterAdAnimation() { UpdateCoinText(); }
+
+void MenuController::SetAdButton() {}

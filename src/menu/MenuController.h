@@ -83,6 +83,11 @@ public:
     void SetActualCar();
     void SetUpgradePriceColor();
     void UpdateCoinText();
+    // After the menu's video paid: the coin label shows the new balance (the shop's flying
+    // coins come with the shop).
+    void CoinTextAfterAdAnimation();
+    // The garage's advert button: shown while a video is ready (the button comes with the shop).
+    void SetAdButton();
     void StopCoinTextAnimation();
     void UpgradeUIObjPressed(int upgradeIdx);
     void BuyUpgrade();

@@ -39,7 +39,8 @@ struct PendingFields {
 // then every component's fields, so a reference may point anywhere in its document.
 class Builder final : public ReadContext {
 public:
-    Builder(std::string label, Scene& scene) : label_(std::move(label)), scene_(scene) {}
+    Builder(std::string label, Scene& scene, const ReadProgress& progress)
+        : label_(std::move(label)), scene_(scene), progress_(progress) {}
 
     bool Build(const json& doc);
     const std::string& error() const { return error_; }
@@ -85,7 +86,14 @@ private:
     // The prefabs being built, outermost first: a copy of one of them inside another is a cycle.
     std::vector<std::string> building_;
     std::vector<std::unique_ptr<json>> ownedSpecs_;
+    const ReadProgress& progress_;
+    void Report(float share) const {
+        if (progress_) progress_(share);
+    }
 };
+
+// Shares of a read: the file and its JSON, the prefabs, the objects, then their fields.
+constexpr float kParsed = 0.2f, kPrefabsBuilt = 0.3f, kObjectsBuilt = 0.8f;
 
 bool Builder::Build(const json& doc) {
     if (!doc.is_object()) {
@@ -120,16 +128,19 @@ bool Builder::Build(const json& doc) {
         for (auto& [name, state] : templates_)
             if (!Template(name)) return false;
     }
+    Report(kPrefabsBuilt);
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
         Fail("\"objects\" must be a list of objects");
         return false;
     }
     std::vector<PendingFields> pending;
     std::vector<GameObject*> roots;
-    for (auto& spec : doc["objects"]) {
+    const json& objects = doc["objects"];
+    for (auto& spec : objects) {
         GameObject* o = BuildObject(spec, nullptr, false, pending);
         if (!o) return false;
         roots.push_back(o);
+        Report(kPrefabsBuilt + (kObjectsBuilt - kPrefabsBuilt) * float(roots.size()) / float(objects.size()));
     }
     return ReadFields(pending, roots);
 }
@@ -470,8 +481,11 @@ GameObject* Builder::FindPath(std::string_view path) {
 }
 
 GameObject* Builder::ResolveObject(const json& ref) {
-    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string())
-        return Template(ref["prefab"].get<std::string>());
+    if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string()) {
+        GameObject* t = Template(ref["prefab"].get<std::string>());
+        if (t) scene_.NoteTemplateInUse(t);
+        return t;
+    }
     std::string path;
     if (ref.is_string())
         path = ref.get<std::string>();
@@ -488,26 +502,29 @@ GameObject* Builder::ResolveObject(const json& ref) {
 
 }  // namespace
 
-SceneReadResult ReadSceneDocument(const json& doc, const std::string& label, const std::string& name, int buildIndex) {
+SceneReadResult ReadSceneDocument(const json& doc, const std::string& label, const std::string& name, int buildIndex,
+                                  const ReadProgress& progress) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
     scene->SetSourceFile(label);
-    Builder b(label, *scene);
-    if (!b.Build(doc)) return {nullptr, b.error()};
-    return {std::move(scene), {}};
+    Builder b(label, *scene, progress);
+    if (!b.Build(doc)) return {nullptr, b.error(), std::move(scene)};
+    if (progress) progress(1);
+    return {std::move(scene), {}, nullptr};
 }
 
-SceneReadResult ReadSceneFile(const std::string& name, int buildIndex) {
+SceneReadResult ReadSceneFile(const std::string& name, int buildIndex, const ReadProgress& progress) {
     auto file = Paths::Resource("scenes/" + name + ".json");
     std::ifstream in(file);
-    if (!in) return {nullptr, file.string() + ": the scene file cannot be read"};
+    if (!in) return {nullptr, file.string() + ": the scene file cannot be read", nullptr};
     json doc;
     try {
         doc = json::parse(in);
     } catch (const json::exception& e) {
         // A number too large for any type is refused like broken syntax.
-        return {nullptr, file.string() + ": not valid JSON: " + e.what()};
+        return {nullptr, file.string() + ": not valid JSON: " + e.what(), nullptr};
     }
-    return ReadSceneDocument(doc, file.string(), name, buildIndex);
+    if (progress) progress(kParsed);
+    return ReadSceneDocument(doc, file.string(), name, buildIndex, progress);
 }
 
 namespace {

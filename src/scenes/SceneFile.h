@@ -8,10 +8,11 @@
 namespace hw {
 
 // Reads resources/scenes/NAME.json into a scene whose objects are built and whose fields are
-// read, not yet alive. Errors name the file and the object path.
-SceneReadResult ReadSceneFile(const std::string& name, int buildIndex);
+// read, not yet alive. Errors name the file and the object path. It may run on a thread of its
+// own (asynchronous loads), telling how far it has come through `progress`.
+SceneReadResult ReadSceneFile(const std::string& name, int buildIndex, const ReadProgress& progress = {});
 // The same from a document in memory; `label` names it in messages.
 SceneReadResult ReadSceneDocument(const nlohmann::json& doc, const std::string& label, const std::string& name,
-                                  int buildIndex);
+                                  int buildIndex, const ReadProgress& progress = {});
 
 }  // namespace hw

@@ -11,6 +11,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "localization/LocalizationManager.h"
 #include "localization/TextManager.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
@@ -29,8 +30,9 @@ void GameController::Awake() {
         hw::DontDestroyOnLoad(gameObject());
         created = true;
     }
-    // Until a splash scene does it, the menu chooses the language before any label is filled.
-    TextManager::InitLanguage();
+    // The splash has chosen the language; a menu that starts without it chooses it here, before
+    // any label is filled.
+    if (LocalizationManager::i().localizedContent.empty()) TextManager::InitLanguage();
     RunBootstrap();
     hw::Engine::Current().clock().SetTargetFrameRate(30);
 }

@@ -11,12 +11,16 @@ void SceneController::LoadScene(const std::string& target, LoadingScene loadingS
     hw::SceneManager& scenes = hw::Engine::Current().scenes();
     scenes.backgroundLoadingPriority = hw::ThreadPriority::High;
     sceneToLoad = target;
-    const std::string& loading =
-        loadingScene == LoadingScene::MenuToGame ? menuToGameLoadingScene : gameToMenuLoadingScene;
+    const std::string* loading = nullptr;
+    switch (loadingScene) {
+        case LoadingScene::MenuToGame: loading = &menuToGameLoadingScene; break;
+        case LoadingScene::GameToMenu: loading = &gameToMenuLoadingScene; break;
+    }
+    if (!loading) return;
     // A build without the loading scenes goes straight to the target.
-    if (scenes.BuildIndexOf(loading) < 0) {
+    if (scenes.BuildIndexOf(*loading) < 0) {
         scenes.LoadScene(target);
         return;
     }
-    scenes.LoadScene(loading);
+    scenes.LoadScene(*loading);
 }

@@ -174,11 +174,13 @@ TEST_F(Map, PressingPlayStopsTheRoadAnimationAndStartsTheCurrentSection) {
     Wait(1.4f + 0.3f + 0.3f);
     const Vec2 grown = menu().animatedRoadLR->GetPosition(1);
     menu().PlayButtonPressed();
-    Wait(1.5f);
+    // Read while the fader closes: once it has, the menu gives way to the loading scene.
+    Wait(0.35f);
     EXPECT_TRUE(Near(menu().animatedRoadLR->GetPosition(1), grown)) << "the road stopped growing";
     EXPECT_TRUE(Near(MarkerAt(), CheckpointAt(0))) << "and the marker stayed";
+    EXPECT_GT(menu().topFader->GetComponent<hw::Image>()->color.a, 0.8f);
+    Wait(1.0f);
     EXPECT_EQ(SceneController::sceneToLoad, "lvl_1_2");
-    EXPECT_FLOAT_EQ(menu().topFader->GetComponent<hw::Image>()->color.a, 1);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
         for (int language = 0; language < 7; ++language) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " language " + std::to_string(language));
             hw::PrefsStore::SetInt("languageIdx", language);
+            TextManager::InitLanguage();  // as the splash does at every start
             Returning(123456, 2, 3);
             // A card at its top, cards with prices of four digits and one with five.
             GameData::SetUpgradeLevels(1, {6, 3, 1, 4, 7, 0, 5, 5});

@@ -61,8 +61,9 @@ TEST_F(Adverts, EveryRequestWritesItsLineAndThenCallsItsHostMethodWithoutArgumen
         ASSERT_GE(LoggedAt(c.line), 0);
         EXPECT_LT(LoggedAt(c.line), LoggedAt(std::string("host: ") + c.method));
     }
-    // StartAD loads the scene at build index 1 whatever the host did; this build has none there.
-    EXPECT_TRUE(Logged("no scene at build position 1"));
+    // StartAD loads the scene at build index 1 whatever the host did: the menu.
+    Frames(2);
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "menu");
 }
 
 TEST_F(Adverts, InstanceLooksTheObjectUpByNameAtEveryAccess) {
@@ -77,7 +78,9 @@ TEST_F(Adverts, InstanceLooksTheObjectUpByNameAtEveryAccess) {
 
 TEST_F(Adverts, TheFirstADLivesThroughLoadsAndALaterScenesCopyGivesWay) {
     LoadSection(1, 1);
-    AD* ad = MakeAD();
+    Frames(1);
+    AD* ad = AD::Instance.get();  // the level rig's
+    ASSERT_NE(ad, nullptr);
     ad->isPlaying = true;
     ad->time = 12;
     LoadSection(1, 2);
@@ -90,11 +93,12 @@ TEST_F(Adverts, TheFirstADLivesThroughLoadsAndALaterScenesCopyGivesWay) {
 }
 
 TEST_F(Adverts, PlacedInsideARigOnlyTheBridgeIsKept) {
+    // The level rig holds one.
     LoadSection(1, 1);
-    hw::GameObject* rig = hw::GameObject::Find("LevelRig");
-    ASSERT_NE(rig, nullptr);
-    AD* ad = level().CreateObject("AD", &rig->transform())->AddComponent<AD>();
+    ASSERT_NE(hw::GameObject::Find("LevelRig"), nullptr);
     Frames(1);
+    AD* ad = AD::Instance.get();
+    ASSERT_NE(ad, nullptr);
     EXPECT_EQ(ad->transform().parent(), nullptr);
     LoadSection(1, 2);
     EXPECT_EQ(AD::Instance.get(), ad);
@@ -104,7 +108,8 @@ TEST_F(Adverts, PlacedInsideARigOnlyTheBridgeIsKept) {
 
 TEST_F(Adverts, ThePeriodicAdvertFiresEveryThirtySecondsOfGameTimeAndHoldsWhilePaused) {
     LoadSection(1, 1);
-    AD* ad = MakeAD();
+    Frames(1);
+    AD* ad = AD::Instance.get();
     Seconds(40);
     EXPECT_EQ(Calls("Show30AD"), 0) << "not before the cycle runs";
     EXPECT_FLOAT_EQ(ad->time, 30);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/util/Paths.h"
@@ -454,14 +455,19 @@ SkeletonReadResult ReadSkeletonData(std::string_view text, const std::string& la
 }
 
 SkeletonDataRef LoadSkeletonData(const std::string& file, std::string& error) {
-    // By the whole path: the resource folder may change (tools, tests).
+    // By the whole path: the resource folder may change (tools, tests). Scenes are read on
+    // threads of their own: the cache is shared, the file is read unlocked.
+    static std::mutex lock;
     static std::map<std::string, SkeletonDataRef, std::less<>> cache;
     if (!IsResourcePath(file)) {
         error = "the skeleton file \"" + file + "\" must be a path below resources/";
         return nullptr;
     }
     auto path = Paths::Resource(file);
-    if (auto it = cache.find(path.string()); it != cache.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = cache.find(path.string()); it != cache.end()) return it->second;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": the skeleton file cannot be read";
@@ -488,8 +494,9 @@ SkeletonDataRef LoadSkeletonData(const std::string& file, std::string& error) {
                     PlaceCorners(a);
                 }
             }
-    cache[path.string()] = r.data;
-    return r.data;
+    std::lock_guard<std::mutex> hold(lock);
+    // Another thread may have read the same file meanwhile: one skeleton for both.
+    return cache.emplace(path.string(), std::move(r.data)).first->second;
 }
 
 bool FieldTraits<SkeletonDataRef>::Read(SkeletonDataRef& out, const nlohmann::json& j, ReadContext& ctx) {

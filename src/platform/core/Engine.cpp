@@ -48,7 +48,19 @@ Engine::Engine(EngineOptions options)
     hidden_.reserve(64);
 }
 
-void Engine::SetRenderBackend(RenderBackend* backend) { backend_ = backend ? backend : nullBackend_.get(); }
+void Engine::SetRenderBackend(RenderBackend* backend) {
+    backend_ = backend ? backend : nullBackend_.get();
+    // A window draws on while a scene is read in the background and warms up its pictures.
+    const bool window = backend_ != nullBackend_.get();
+    scenes_.waitsForReads = !window;
+    if (window) {
+        scenes_.SetWarmupSource([this] { return backend_->MakeSceneWarmup(*this); });
+        scenes_.SetArrivalHook([this](const Scene& scene) { backend_->SceneArriving(*this, scene); });
+    } else {
+        scenes_.SetWarmupSource(nullptr);
+        scenes_.SetArrivalHook(nullptr);
+    }
+}
 
 Engine::~Engine() {
     scenes_.UnloadAll();
@@ -369,6 +381,7 @@ void Engine::DestroyNow(GameObject* object) {
                 roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
                 auto& keys = scene->templateKeys_;
                 keys.erase(std::remove_if(keys.begin(), keys.end(), [&](auto& k) { return k.second == o; }), keys.end());
+                std::erase(scene->templatesInUse_, o);
             }
         }
     }

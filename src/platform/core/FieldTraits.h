@@ -53,6 +53,39 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Copy(E& dst, const E& src, const CopyContext&) { dst = src; }
 };
 
+// The names of an enumeration's values in order, for enumerations read by name: specialise with
+// `static constexpr std::array<std::string_view, N> names`.
+template <class E>
+struct EnumNames;
+
+// An enumeration read by its name ("Radial360") or by its number; opt in by deriving
+// FieldTraits<E> from it.
+template <class E>
+struct NamedEnumTraits {
+    static bool Read(E& out, const nlohmann::json& j, ReadContext& ctx) {
+        const auto& names = EnumNames<E>::names;
+        if (j.is_number_integer()) {
+            auto v = j.get<long long>();
+            if (v >= 0 && v < static_cast<long long>(names.size())) {
+                out = static_cast<E>(v);
+                return true;
+            }
+        } else if (j.is_string()) {
+            const std::string s = j.get<std::string>();
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == s) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+        }
+        std::string list;
+        for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+        ctx.Fail("expected one of " + list + " (or its number from 0)");
+        return false;
+    }
+    static void Copy(E& dst, const E& src, const CopyContext&) { dst = src; }
+};
+
 template <>
 struct FieldTraits<std::string> {
     static bool Read(std::string& out, const nlohmann::json& j, ReadContext& ctx) {

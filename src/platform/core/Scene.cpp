@@ -50,6 +50,11 @@ GameObject* Scene::FindTemplate(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::NoteTemplateInUse(GameObject* root) {
+    if (std::find(templatesInUse_.begin(), templatesInUse_.end(), root) == templatesInUse_.end())
+        templatesInUse_.push_back(root);
+}
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -80,6 +85,7 @@ void Scene::DestroyAllNow() {
     templates_.clear();
     templateRoots_.clear();
     templateKeys_.clear();
+    templatesInUse_.clear();
     loaded_ = false;
 }
 

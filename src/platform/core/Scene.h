@@ -34,6 +34,12 @@ public:
 
     std::vector<GameObject*> GetRootGameObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Every object of its templates, roots and children.
+    const std::vector<std::unique_ptr<GameObject>>& templateObjects() const { return templates_; }
+    // The templates that fields of the scene point at (a pool's object, a car): the ones the game
+    // copies as it runs, unlike a prefab that the file only copies into the scene.
+    void NoteTemplateInUse(GameObject* root);
+    const std::vector<GameObject*>& templatesInUse() const { return templatesInUse_; }
     int objectCount() const { return int(objects_.size()); }
 
     // The scene's physics world, made on first use.
@@ -58,6 +64,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<GameObject*> templateRoots_;
     std::vector<std::pair<std::string, GameObject*>> templateKeys_;
+    std::vector<GameObject*> templatesInUse_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

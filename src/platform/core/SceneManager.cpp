@@ -1,7 +1,14 @@
 #include "platform/core/SceneManager.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +22,67 @@ SceneReader& ReaderSlot() {
     static SceneReader reader;
     return reader;
 }
+
+// A lower priority makes the reading thread nicer; none is above the game's own thread, which
+// an ordinary process may not ask for.
+void SetNiceness(ThreadPriority priority) {
+    static constexpr int kNice[] = {10, 5, 0, 0};
+    int nice = kNice[static_cast<int>(priority)];
+    if (nice > 0) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
 }  // namespace
+
+// One scene read on a thread of its own, then its warm-up on the same thread. The main thread
+// asks how far it has come and takes the result once it is ready; the result (and any scene a
+// failed read left) is destroyed on the main thread.
+class SceneManager::BackgroundRead {
+public:
+    BackgroundRead(SceneReader reader, std::string name, int buildIndex, ThreadPriority priority,
+                   std::unique_ptr<SceneWarmup> warmup)
+        : warmup_(std::move(warmup)) {
+        thread_ = std::thread([this, reader = std::move(reader), name = std::move(name), buildIndex, priority] {
+            SetNiceness(priority);
+            SceneReadResult r;
+            if (reader)
+                r = reader(name, buildIndex, [this](float f) { read_.store(std::clamp(f, 0.0f, 1.0f)); });
+            else
+                r.error = "no scene file reader is installed";
+            read_.store(1);
+            if (r.scene && warmup_) warmup_->Run(*r.scene, priority);
+            result_ = std::move(r);
+            finished_.store(true, std::memory_order_release);
+        });
+    }
+    ~BackgroundRead() { Wait(); }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+    // Read, warmed up and taken up by the main thread.
+    bool Ready() const {
+        return finished_.load(std::memory_order_acquire) && (!warmup_ || !result_.scene || warmup_->Finished());
+    }
+    // 0 to 1: the read, then the warm-up, as even halves.
+    float progress() const {
+        float read = read_.load();
+        if (!warmup_) return read;
+        bool warming = finished_.load(std::memory_order_acquire) || read >= 1;
+        return 0.5f * read + (warming ? 0.5f * warmup_->progress() : 0.0f);
+    }
+    SceneReadResult Take() {
+        Wait();
+        return std::move(result_);
+    }
+
+private:
+    std::unique_ptr<SceneWarmup> warmup_;
+    std::atomic<float> read_{0};
+    std::atomic<bool> finished_{false};
+    SceneReadResult result_;
+    std::thread thread_;
+};
 
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
@@ -36,13 +103,26 @@ const std::vector<std::string>& SceneManager::buildOrder() {
         Fail(file.string() + ": expected {\"scenes\": [names in build order]}");
         return *buildOrder_;
     }
+    // A faulty entry keeps its place, so that every other scene keeps its build position (a
+    // restart reloads by position); loading the faulty one fails with its own message.
+    std::set<std::string, std::less<>> seen;
     for (auto& n : j["scenes"]) {
+        std::string at = file.string() + ": entry " + std::to_string(buildOrder_->size()) + " ";
         if (!n.is_string()) {
-            Fail(file.string() + ": every scene name must be a string");
-            buildOrder_->clear();
-            return *buildOrder_;
+            Fail(at + n.dump() + " is not a scene name in quotes");
+            buildOrder_->emplace_back();
+            continue;
         }
-        buildOrder_->push_back(n.get<std::string>());
+        std::string name = n.get<std::string>();
+        std::error_code ec;
+        if (!IsSceneName(name))
+            Fail(at + "'" + name + "' is not a scene name (letters, digits, '_' and '-' only)");
+        else if (!std::filesystem::exists(Paths::Resource("scenes/" + name + ".json"), ec))
+            Fail(at + "'" + name + "' has no scene file " + Paths::Resource("scenes/" + name + ".json").string());
+        else if (seen.count(name))
+            Fail(at + "'" + name + "' is listed twice; its name finds the first");
+        seen.insert(name);
+        buildOrder_->push_back(std::move(name));
     }
     return *buildOrder_;
 }
@@ -91,13 +171,13 @@ void SceneManager::Fail(const std::string& message) {
 }
 
 SceneReadResult SceneManager::Read(const std::string& name) {
-    if (!ReaderSlot()) return {nullptr, "no scene file reader is installed"};
-    return ReaderSlot()(name, BuildIndexOf(name));
+    if (!ReaderSlot()) return {nullptr, "no scene file reader is installed", nullptr};
+    return ReaderSlot()(name, BuildIndexOf(name), {});
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!Known(name)) return false;
-    pending_.push_back({std::string(name), BuildIndexOf(name), mode, nullptr, false, {}, false});
+    pending_.push_back({std::string(name), BuildIndexOf(name), mode, nullptr, false, {}, false, nullptr});
     return true;
 }
 
@@ -108,7 +188,7 @@ bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 
 bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
     if (!Known(name)) return false;
-    Pending p{std::string(name), BuildIndexOf(name), mode, nullptr, false, {}, false};
+    Pending p{std::string(name), BuildIndexOf(name), mode, nullptr, false, {}, false, nullptr};
     p.read = Read(p.name);
     p.readDone = true;
     if (!p.read.scene) {
@@ -122,7 +202,14 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     if (!Known(name)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
-    pending_.push_back({std::string(name), BuildIndexOf(name), mode, op, false, {}, false});
+    op->priority = static_cast<int>(backgroundLoadingPriority);
+    // The read starts now, on its own thread; the load step follows it frame by frame.
+    int buildIndex = BuildIndexOf(name);
+    std::unique_ptr<SceneWarmup> warmup = warmupSource_ ? warmupSource_() : nullptr;
+    const bool warmed = warmup != nullptr;
+    auto job = std::make_shared<BackgroundRead>(ReaderSlot(), std::string(name), buildIndex, backgroundLoadingPriority,
+                                                std::move(warmup));
+    pending_.push_back({std::string(name), buildIndex, mode, op, false, {}, false, std::move(job), warmed});
     return op;
 }
 
@@ -137,7 +224,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    pending_.push_back({std::string(name), -1, LoadSceneMode::Additive, op, true, {}, false});
+    pending_.push_back({std::string(name), -1, LoadSceneMode::Additive, op, true, {}, false, nullptr});
     return op;
 }
 
@@ -204,6 +291,7 @@ void SceneManager::Activate(Pending& p) {
         while (!scenes_.empty()) Unload(scenes_.back().get());
     }
     Scene* raw = scene.get();
+    if (arriving_ && !p.warmed) arriving_(*raw);
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
     RefreshLoaded();
@@ -228,21 +316,34 @@ void SceneManager::AdvancePending() {
             }
             continue;
         }
+        if (!p.readDone && p.job) {
+            if (waitsForReads) p.job->Wait();
+            if (!p.job->Ready()) {
+                // Below 0.9 until the scene can be shown: 0.9 is where a held activation waits.
+                p.op->progress_ = std::min(0.9f * p.job->progress(), 0.899f);
+                keep.push_back(std::move(p));
+                continue;
+            }
+            p.read = p.job->Take();
+            p.job.reset();
+            p.readDone = true;
+            if (!p.read.scene) {
+                Fail(p.read.error);
+                p.op->failed_ = true;
+                p.op->done_ = true;
+                continue;
+            }
+            p.op->progress_ = 0.9f;
+            // An asynchronous load shows its progress for at least one frame.
+            keep.push_back(std::move(p));
+            continue;
+        }
         if (!p.readDone) {
+            // A plain load is read here, in the load step.
             p.read = Read(p.name);
             p.readDone = true;
             if (!p.read.scene) {
                 Fail(p.read.error);
-                if (p.op) {
-                    p.op->failed_ = true;
-                    p.op->done_ = true;
-                }
-                continue;
-            }
-            if (p.op) {
-                p.op->progress_ = 0.9f;
-                // An asynchronous load shows its progress for at least one frame.
-                keep.push_back(std::move(p));
                 continue;
             }
         }

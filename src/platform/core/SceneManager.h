@@ -12,10 +12,13 @@
 namespace hw {
 
 enum class LoadSceneMode { Single, Additive };
+// How hard a background load may press on the game: the niceness of its reading thread and the
+// share of each frame the window spends taking up what it made.
 enum class ThreadPriority { Low, BelowNormal, Normal, High };
 
-// A scene load in progress. Progress runs from 0 to 0.9 while the scene is read; with
-// activation held it stays at 0.9 until allowSceneActivation is set, then reaches 1.
+// A scene load in progress. Progress runs from 0 to 0.9 while the scene is read (on a thread of
+// its own) and made ready to be shown; with activation held it stays at 0.9 until
+// allowSceneActivation is set, then reaches 1.
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -36,8 +39,30 @@ private:
 struct SceneReadResult {
     std::unique_ptr<Scene> scene;
     std::string error;
+    // What a failed read had built, handed back so that it is destroyed where the result goes
+    // (the main thread): components leave the engine's lists as they go.
+    std::unique_ptr<Scene> partial;
 };
-using SceneReader = std::function<SceneReadResult(const std::string& name, int buildIndex)>;
+// How far a read has come, 0 to 1; called from the reading thread.
+using ReadProgress = std::function<void(float)>;
+// Reads a scene. Asynchronous loads call it on a thread of their own, so it builds the scene
+// and touches nothing the main thread uses without a lock; component constructors likewise.
+using SceneReader = std::function<SceneReadResult(const std::string& name, int buildIndex, const ReadProgress& progress)>;
+
+// Work that a scene read in the background needs before it is shown, such as the window's
+// pictures of it. Run goes on the reading thread once the scene is read (the scene is not alive
+// and nothing else sees it); progress and Finished are asked on the main thread, which may have
+// work of its own to do for it (the window takes the pictures up a slice a frame).
+class SceneWarmup {
+public:
+    virtual ~SceneWarmup() = default;
+    virtual void Run(const Scene& scene, ThreadPriority priority) = 0;
+    // How far it has come, 0 to 1; 1 once Finished.
+    virtual float progress() const = 0;
+    // Everything it made has been taken up; true as well when Run found nothing to do.
+    virtual bool Finished() const = 0;
+};
+using WarmupSource = std::function<std::unique_ptr<SceneWarmup>()>;
 
 class SceneManager {
 public:
@@ -75,6 +100,13 @@ public:
     const std::string& lastError() const { return lastError_; }
 
     ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
+    // Whether the load step waits for a background read to end. Headless runs wait, so that a
+    // run repeats frame for frame; a window keeps drawing while the scene is read.
+    bool waitsForReads = true;
+    // Makes the warm-up of each background load (the window's pictures); none headless.
+    void SetWarmupSource(WarmupSource source) { warmupSource_ = std::move(source); }
+    // Told of each scene read at once, as it is about to come alive (the window's pictures).
+    void SetArrivalHook(std::function<void(const Scene&)> hook) { arriving_ = std::move(hook); }
 
     // Frame step 2.
     void AdvancePending();
@@ -88,6 +120,7 @@ public:
     std::uint64_t loadedChanges() const { return loadedChanges_; }
 
 private:
+    class BackgroundRead;
     struct Pending {
         std::string name;
         int buildIndex;
@@ -96,6 +129,8 @@ private:
         bool unload = false;
         SceneReadResult read;
         bool readDone = false;
+        std::shared_ptr<BackgroundRead> job;
+        bool warmed = false;  // read in the background with a warm-up
     };
 
     std::optional<std::string> NameOf(int buildIndex);
@@ -114,6 +149,8 @@ private:
     std::uint64_t loadedChanges_ = 0;
     void RefreshLoaded();
     std::string lastError_;
+    WarmupSource warmupSource_;
+    std::function<void(const Scene&)> arriving_;
 };
 
 }  // namespace hw

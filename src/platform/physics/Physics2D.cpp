@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,15 @@ Settings& S() {
     return s;
 }
 
+// Scene files name layers, and scenes are read on threads of their own: the first to ask reads
+// the settings while any other waits.
+std::recursive_mutex& SettingsLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void EnsureLoaded() {
+    std::lock_guard<std::recursive_mutex> hold(SettingsLock());
     if (!S().loaded) Physics2D::LoadSettings(Paths::Resource("physics.json"));
 }
 
@@ -160,6 +169,7 @@ HW_STATE(Physics2D, queriesHitTriggers, true);
 HW_CLASS_STATE(Physics2D, Dump, Reset);
 
 bool Physics2D::LoadSettings(const std::filesystem::path& file) {
+    std::lock_guard<std::recursive_mutex> hold(SettingsLock());
     Settings& s = S();
     s.loaded = true;
     s.AllCollide();

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/SpriteDraw.h"
+#include "platform/render/SpritePictures.h"
 #include "platform/ui/UiDraw.h"
 #include "platform/util/FreshFile.h"
 #include "platform/util/Log.h"
@@ -69,6 +70,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    w->prepared_ = std::make_shared<PreparedPictures>();
+    w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
+    w->pictureWorker_ = std::make_unique<PictureWorker>(w->prepared_);
     return w;
 }
 
@@ -77,6 +81,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
 }
 
 SdlWindow::~SdlWindow() {
+    pictureWorker_.reset();
     ui_.reset();
     sprites_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -168,7 +173,10 @@ void SdlWindow::RenderFrame(Engine& engine) {
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
-    if (!sprites_) sprites_ = std::make_unique<SpriteDraw>(renderer_);
+    // Pictures of a scene loading in the background, a slice of each frame as the load's priority
+    // allows; a sprite drawn before its turn is taken up whole as it is drawn.
+    static constexpr double kUploadSeconds[] = {0.002, 0.004, 0.008, 0.016};
+    sprites_->UploadPrepared(kUploadSeconds[static_cast<int>(engine.scenes().backgroundLoadingPriority)]);
     if (cam) {
         sprites_->DrawWorld(engine, *cam);
         if (debugOverlay) DrawPhysicsShapes(engine, *cam, renderer_);
@@ -180,6 +188,14 @@ void SdlWindow::RenderFrame(Engine& engine) {
     FrameStats::Scope driver(engine.frameStats(), FrameStats::Phase::None);
     if (screenshotDue_) SaveScreenshotToFolder();
     SDL_RenderPresent(renderer_);
+}
+
+std::unique_ptr<SceneWarmup> SdlWindow::MakeSceneWarmup(Engine& engine) {
+    return std::make_unique<SpriteWarmup>(prepared_, engine.screenWidth(), engine.screenHeight());
+}
+
+void SdlWindow::SceneArriving(Engine& engine, const Scene& scene) {
+    pictureWorker_->SceneArriving(scene, engine.screenWidth(), engine.screenHeight());
 }
 
 cairo_surface_t* SdlWindow::ReadFrame(std::string& error) {

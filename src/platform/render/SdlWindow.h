@@ -19,6 +19,8 @@ namespace hw {
 
 class Engine;
 class SpriteDraw;
+class PreparedPictures;
+class PictureWorker;
 class UiDraw;
 
 // The window's size out of full screen, and whether it is in full screen.
@@ -42,6 +44,8 @@ public:
     ~SdlWindow() override;
 
     void RenderFrame(Engine& engine) override;
+    std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& engine) override;
+    void SceneArriving(Engine& engine, const Scene& scene) override;
     // Step 1 of the frame: window and input events.
     void PollEvents(Engine& engine);
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
@@ -68,6 +72,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteDraw> sprites_;
+    // Pictures of scenes being loaded, rasterised off the main thread, waiting to be uploaded.
+    std::shared_ptr<PreparedPictures> prepared_;
+    std::unique_ptr<PictureWorker> pictureWorker_;
     std::unique_ptr<UiDraw> ui_;
     WindowPlacement placement_;
     bool placementChanged_ = false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string_view>
 
 #include "platform/util/Paths.h"
@@ -44,9 +45,14 @@ bool StatedSize(const std::filesystem::path& path, double& w, double& h) {
 }  // namespace
 
 SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& error) {
+    // Scenes are read on threads of their own: the cache is shared, the file is read unlocked.
+    static std::mutex lock;
     static std::map<std::pair<std::string, float>, SpriteRef> cache;
     auto key = std::make_pair(file, pixelsPerUnit);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+    }
     auto path = Paths::Resource(file);
     auto made = [&](double w, double h) {
         auto s = std::make_shared<Sprite>();
@@ -54,8 +60,9 @@ SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& 
         s->widthPixels = float(w);
         s->heightPixels = float(h);
         s->pixelsPerUnit = pixelsPerUnit;
-        cache[key] = s;
-        return SpriteRef(s);
+        std::lock_guard<std::mutex> hold(lock);
+        // Another thread may have read the same file meanwhile: one sprite for both.
+        return cache.emplace(key, std::move(s)).first->second;
     };
     if (double w = 0, h = 0; StatedSize(path, w, h)) return made(w, h);
     GError* gerr = nullptr;

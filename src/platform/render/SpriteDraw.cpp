@@ -1,10 +1,9 @@
 #include "platform/render/SpriteDraw.h"
 
 #include <SDL.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/anim/SkeletonRenderer.h"
@@ -25,101 +24,107 @@ SpriteDraw::~SpriteDraw() {
     for (auto& [file, sizes] : textures_)
         for (auto& [width, tex] : sizes)
             if (tex) SDL_DestroyTexture(tex);
+    if (uploadTexture_) SDL_DestroyTexture(uploadTexture_);
 }
 
-SDL_Texture* SpriteDraw::Texture(const std::string& file, int width, int height) {
-    auto byFile = textures_.find(std::string_view(file));
-    if (byFile != textures_.end())
-        if (auto it = byFile->second.find(width); it != byFile->second.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    GError* err = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(Paths::Resource(file).c_str(), &err);
-    if (handle) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(surface);
-        RsvgRectangle viewport{0, 0, double(width), double(height)};
-        rsvg_handle_render_document(handle, cr, &viewport, nullptr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        // Cairo keeps premultiplied colour; SDL blends straight colour.
-        auto* px = reinterpret_cast<Uint32*>(cairo_image_surface_get_data(surface));
-        int stride = cairo_image_surface_get_stride(surface) / 4;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                Uint32& p = px[y * stride + x];
-                Uint32 a = p >> 24;
-                if (a == 0 || a == 255) continue;
-                auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-                p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-            }
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface), width, height, 32,
-                                                            cairo_image_surface_get_stride(surface),
-                                                            SDL_PIXELFORMAT_ARGB8888);
-        if (s) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
-        }
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            // Drawn between power-of-two steps of its size: smoothed, not with jagged edges.
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        cairo_surface_destroy(surface);
-        g_object_unref(handle);
-    } else {
-        Log::Error(Paths::Resource(file).string() + ": " + (err ? err->message : "cannot be drawn"));
-        if (err) g_error_free(err);
+SDL_Texture* SpriteDraw::MakeTexture(const PictureKey& key) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height);
+    if (!texture) {
+        Log::Error(Paths::Resource(key.file).string() + ": no texture of " + std::to_string(key.width) + " x " +
+                   std::to_string(key.height) + ": " + SDL_GetError());
+        return nullptr;
     }
-    textures_[file][width] = texture;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Drawn between power-of-two steps of its size: smoothed, not with jagged edges.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
-std::size_t SpriteDraw::textureCount() const {
-    std::size_t n = 0;
-    for (const auto& [file, sizes] : textures_) n += sizes.size();
-    return n;
+SDL_Texture* SpriteDraw::Texture(const PictureKey& key) {
+    // Drawn before its turn: a prepared picture is taken up at once, else made here.
+    if (prepared_ && !(uploading_ && uploading_->key == key)) {
+        if (auto picture = prepared_->Take(key)) {
+            if (uploading_) FinishUpload();
+            uploading_ = std::move(*picture);
+        }
+    }
+    if (uploading_ && uploading_->key == key) {
+        FinishUpload();
+        return textures_[key.file][key.width];
+    }
+    if (prepared_) prepared_->Drawn(key);
+    ++madeWhileDrawing_;
+    SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    if (!RasteriseSvg(key.file, key.width, key.height, pixels, error))
+        Log::Error(error);
+    else if ((texture = MakeTexture(key)))
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), key.width * 4);
+    textures_[key.file][key.width] = texture;
+    return texture;
+}
+
+bool SpriteDraw::UploadRows(int rows) {
+    const PictureKey& key = uploading_->key;
+    if (!uploadTexture_) {
+        // A copy made meanwhile (drawn first) wins; this one is dropped.
+        auto byFile = textures_.find(std::string_view(key.file));
+        if (byFile != textures_.end() && byFile->second.count(key.width)) return true;
+        uploadTexture_ = MakeTexture(key);
+        if (!uploadTexture_) return true;
+    }
+    int n = std::min(rows, key.height - uploadedRows_);
+    SDL_Rect band{0, uploadedRows_, key.width, n};
+    SDL_UpdateTexture(uploadTexture_, &band, uploading_->pixels.data() + size_t(uploadedRows_) * size_t(key.width),
+                      key.width * 4);
+    uploadedRows_ += n;
+    return uploadedRows_ >= key.height;
+}
+
+void SpriteDraw::FinishUpload() {
+    while (!UploadRows(uploading_->key.height)) {
+    }
+    PreparedPictures::Picture done = std::move(*uploading_);
+    uploading_.reset();
+    auto& sizes = textures_[done.key.file];
+    if (!sizes.count(done.key.width))
+        sizes[done.key.width] = uploadTexture_;
+    else if (uploadTexture_)
+        SDL_DestroyTexture(uploadTexture_);
+    if (prepared_) prepared_->Drawn(done.key);
+    uploadTexture_ = nullptr;
+    uploadedRows_ = 0;
+    if (done.batch) {
+        done.batch->uploaded += (long long)done.key.width * done.key.height;
+        --done.batch->open;
+    }
+}
+
+void SpriteDraw::UploadPrepared(double seconds) {
+    if (!prepared_) return;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // Bands of a quarter of a megabyte, so the budget holds to within one band's upload.
+    while (Clock::now() < end) {
+        if (!uploading_) {
+            auto next = prepared_->Next();
+            if (!next) return;
+            uploading_ = std::move(*next);
+        }
+        if (UploadRows(std::max(1, (1 << 16) / uploading_->key.width))) FinishUpload();
+    }
 }
 
 SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels) {
-    // A texture made for a larger size serves down to 2.5 times smaller, so the camera's zoom
-    // (a fifth out) reuses the textures it has rather than rasterising every sprite anew.
-    constexpr float kMostDownscale = 2.5f;
-    if (auto byFile = textures_.find(std::string_view(sprite.file)); byFile != textures_.end()) {
-        auto larger = byFile->second.lower_bound(int(std::ceil(drawnWidthPixels)));
-        if (larger != byFile->second.end() && float(larger->first) <= drawnWidthPixels * kMostDownscale)
-            return larger->second;
-    }
-    // Rasterised at the next power-of-two step of the drawn size, so zooming reuses textures.
-    float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
-    float step = std::exp2(std::ceil(std::log2(want)));
-    int tw = std::clamp(int(std::lround(sprite.widthPixels * step)), 1, 4096);
-    int th = std::clamp(int(std::lround(sprite.heightPixels * step)), 1, 4096);
-    return Texture(sprite.file, tw, th);
-}
-
-namespace {
-// How wide a skeleton's attachment is drawn, in pixels; 0 when it is too small to draw.
-float AttachmentWidth(const Vec2 (&corners)[4], float pixelsPerUnit) {
-    float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
-    float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
-    return width < 1 || height < 1 ? 0 : width;
-}
-}  // namespace
-
-void SpriteDraw::Prepare(Engine& engine, float pixelsPerUnit) {
-    for (Scene* scene : engine.scenes().LoadedScenes())
-        for (const auto& object : scene->objects())
-            for (const auto& component : object->components()) {
-                if (auto* sr = dynamic_cast<SpriteRenderer*>(component.get())) {
-                    Vec2 size = sr->DrawnSize() * pixelsPerUnit;
-                    if (sr->sprite && size.x >= 1 && size.y >= 1) TextureFor(*sr->sprite, size.x);
-                } else if (auto* skeleton = dynamic_cast<SkeletonRenderer*>(component.get())) {
-                    skeleton->ForEachAttachment([&](const RegionAttachment& a, const Vec2(&corners)[4]) {
-                        if (float width = AttachmentWidth(corners, pixelsPerUnit); a.sprite && width > 0)
-                            TextureFor(*a.sprite, width);
-                    });
-                }
-            }
+    int width = 0, height = 0;
+    PictureSizeFor(sprite, drawnWidthPixels, width, height);
+    // Looked up by the sprite's own name, so drawing makes no strings.
+    auto byFile = textures_.find(std::string_view(sprite.file));
+    if (byFile != textures_.end())
+        if (auto it = byFile->second.find(width); it != byFile->second.end()) return it->second;
+    return Texture({sprite.file, width, height});
 }
 
 void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit) {
@@ -130,8 +135,10 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
     // Corners from the bottom left, counter-clockwise; the picture's top row is its first.
     static const SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     skeleton.ForEachAttachment([&](const RegionAttachment& a, const Vec2(&corners)[4]) {
-        float width = AttachmentWidth(corners, pixelsPerUnit);
-        if (!a.sprite || width == 0) return;
+        if (!a.sprite) return;
+        float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
+        float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
+        if (width < 1 || height < 1) return;
         SDL_Texture* tex = TextureFor(*a.sprite, width);
         if (!tex) return;
         SDL_Vertex quad[4];
@@ -145,12 +152,7 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
     CollectDrawOrder(engine, order_);
-    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.viewSize());
-    if (engine.scenes().loadedChanges() != preparedScenes_ || engine.screenHeight() != preparedHeight_) {
-        preparedScenes_ = engine.scenes().loadedChanges();
-        preparedHeight_ = engine.screenHeight();
-        Prepare(engine, pixelsPerUnit);
-    }
+    const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
     const float cameraRotation = camera.transform().rotation();
     int drawn = 0;
     for (Renderer* r : order_) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 namespace hw {
 namespace {
@@ -13,7 +14,14 @@ std::vector<std::string>& CapturedLines() {
     return lines;
 }
 
+// Scenes are read on threads of their own, and what they find wrong is logged from there.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void Write(const char* level, std::string_view message) {
+    std::lock_guard<std::recursive_mutex> hold(Lock());
     if (g_capture) CapturedLines().emplace_back(message);
     if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", level, int(message.size()), message.data());
     if (g_file) {

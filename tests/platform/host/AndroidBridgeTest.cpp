@@ -213,10 +213,11 @@ TEST_F(AndroidBridge, RewardedVideosAskJavaAndItsResultsPayOnTheMainThread) {
     CoinManager::coins = 100;
     auto* ads = level().CreateObject("LevelAds")->AddComponent<NuvoAds>();
 
-    // The result screen asked once whether to offer the video; the press asks again, then shows.
+    // The run's end asked for its advert and whether to offer the video; the press asks again,
+    // then shows.
     ads->ShowRewardedAd();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"isRewardedVideoReady(rewardedVideo) = true",
-                                                 "isRewardedVideoReady(rewardedVideo) = true",
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"isRewardedVideoReady(rewardedVideo) = true", "ShowWinLoseAD",
+                                                 "advert ShowWinLoseAD", "isRewardedVideoReady(rewardedVideo) = true",
                                                  "showRewardedVideo(rewardedVideo, 1)"}));
     EXPECT_EQ(CoinManager::coins, 100) << "the result waits for the start of a frame";
     Frames(1);

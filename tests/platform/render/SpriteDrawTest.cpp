@@ -98,42 +98,4 @@ TEST_F(Drawing, VisibleSpritesAndGroundAreDrawnBackToFront) {
     EXPECT_NE(At({0.2f, 0.1f}), frontColour) << "the other crate covers it";
 }
 
-// Rasterising an SVG takes up to tens of milliseconds: the window does it when the scenes
-// change, for hidden objects too, and not again when the camera zooms out a little.
-TEST_F(Drawing, TexturesAreMadeWithTheScenesAndSurviveASmallZoom) {
-    // The crates are 1 m and 100 pixels wide; 720 pixels see 7 m: drawn 103 pixels wide, from
-    // a texture of 200.
-    camera_->orthographicSize = 3.5f;
-    Sprite("sprites/crates/crate_0.svg", {0, 0});
-    hw::GameObject* pooled = Sprite("sprites/crates/crate_1.svg", {1, 0})->gameObject();
-    pooled->SetActive(false);
-    engine().RunFrame();
-    hw::SpriteDraw draw(renderer_);
-    draw.DrawWorld(engine(), *camera_);
-    EXPECT_EQ(draw.textureCount(), 2u) << "the hidden crate's too";
-
-    pooled->SetActive(true);
-    engine().RunFrame();
-    EXPECT_EQ(draw.DrawWorld(engine(), *camera_), 2);
-    camera_->orthographicSize = 4.2f;  // the follow's zoom out by a fifth: 86 pixels
-    draw.DrawWorld(engine(), *camera_);
-    camera_->orthographicSize = 3.5f;
-    draw.DrawWorld(engine(), *camera_);
-    EXPECT_EQ(draw.textureCount(), 2u) << "nothing rasterised while playing";
-
-    camera_->orthographicSize = 20;  // far out, 18 pixels: smaller textures are worth making
-    draw.DrawWorld(engine(), *camera_);
-    EXPECT_EQ(draw.textureCount(), 4u);
-
-    // Another scene: its sprites are made before they are seen.
-    camera_->orthographicSize = 3.5f;
-    hw::Scene* more = engine().scenes().CreateScene("more");
-    hw::GameObject* plank = more->CreateObject("Plank");
-    plank->SetActive(false);
-    std::string error;
-    plank->AddComponent<hw::SpriteRenderer>()->sprite = hw::LoadSprite("sprites/crates/plank_0.svg", 100, error);
-    draw.DrawWorld(engine(), *camera_);
-    EXPECT_EQ(draw.textureCount(), 5u);
-}
-
 }  // namespace

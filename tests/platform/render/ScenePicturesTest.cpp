@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteDraw.h"
+#include "platform/render/SpritePictures.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiDraw.h"
+#include "scenes/SceneFile.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// The window's sprite drawing into a picture in memory, with the store that background loads
+// put their pictures in.
+class Pictures : public hwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        store_ = std::make_shared<hw::PreparedPictures>();
+        sprites_ = std::make_unique<hw::SpriteDraw>(renderer_, store_);
+        ui_ = std::make_unique<hw::UiDraw>(renderer_, *sprites_);
+    }
+    void TearDown() override {
+        ui_.reset();
+        sprites_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        EngineTest::TearDown();
+    }
+    bool Has(const std::vector<hw::PictureKey>& keys, const std::string& file, int w, int h) {
+        return std::find(keys.begin(), keys.end(), hw::PictureKey{file, w, h}) != keys.end();
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<hw::PreparedPictures> store_;
+    std::unique_ptr<hw::SpriteDraw> sprites_;
+    std::unique_ptr<hw::UiDraw> ui_;
+};
+
+const char* kScene = R"({
+  "prefabs": {"wheel": {"components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/wheel_0.svg"}]},
+              "plank": {"scale": 4, "components": [{"type": "SpriteRenderer", "sprite": "sprites/crates/plank_1.svg"}]}},
+  "objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"prefab": "plank", "name": "Plank", "scale": 2, "active": false},
+    {"name": "Pool", "components": [{"type": "ObjectPooler", "pooledObject": {"prefab": "wheel"}, "pooledAmount": 0}]},
+    {"name": "Zombie", "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/zombie_small.json"},
+                                      {"type": "SkeletonRenderer"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [500, 60]},
+                                     {"type": "Image", "sprite": "sprites/crates/crate_0.svg"}]}]}
+  ]})";
+
+TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
+    auto read = hw::ReadSceneDocument(nlohmann::json::parse(kScene), "pictures.json", "pictures", 0);
+    ASSERT_TRUE(read.scene) << read.error;
+    auto keys = hw::PicturesOfScene(*read.scene, 1280, 720);
+    // 72 pixels a unit: the plank (3 units, twice) 432 pixels wide, drawn from the 2x step; the
+    // wheel of the pool's template 57.6 pixels, from its own size; the canvas at 2/3, the bar 333
+    // pixels wide, from the crate's 4x step. The plank prefab itself (four times) is never drawn:
+    // only its copy is.
+    EXPECT_TRUE(Has(keys, "sprites/crates/plank_1.svg", 600, 48));
+    EXPECT_FALSE(Has(keys, "sprites/crates/plank_1.svg", 1200, 96));
+    EXPECT_TRUE(Has(keys, "sprites/cars/wheel_0.svg", 80, 80));
+    EXPECT_TRUE(Has(keys, "sprites/crates/crate_0.svg", 400, 400));
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.file.find("sprites/zombies/") == 0; }))
+        << "the skeleton's attachments";
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "each picture once";
+
+    // What the warm-up made is taken up a slice at a time, or at once when it is drawn first.
+    hw::SpriteWarmup warmup(store_, 1280, 720);
+    warmup.Run(*read.scene, hw::ThreadPriority::Normal);
+    EXPECT_FLOAT_EQ(warmup.progress(), 0.5f) << "rasterised, none uploaded";
+    EXPECT_FALSE(warmup.Finished());
+    sprites_->UploadPrepared(0);
+    EXPECT_FALSE(warmup.Finished());
+    std::string error;
+    hw::SpriteRef plank = hw::LoadSprite("sprites/crates/plank_1.svg", 100, error);
+    EXPECT_NE(sprites_->TextureFor(*plank, 432), nullptr);
+    EXPECT_GT(warmup.progress(), 0.5f);
+    sprites_->UploadPrepared(30);
+    EXPECT_TRUE(warmup.Finished());
+    EXPECT_FLOAT_EQ(warmup.progress(), 1);
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+    EXPECT_FALSE(store_->Claim({"sprites/crates/plank_1.svg", 600, 48})) << "the window holds it";
+
+    // A second load of the same pictures finds them held and has nothing to do.
+    hw::SpriteWarmup again(store_, 1280, 720);
+    again.Run(*read.scene, hw::ThreadPriority::Normal);
+    EXPECT_TRUE(again.Finished());
+}
+
+TEST(PictureSize, TheNextPowerOfTwoStepAtMostFourMegapixels) {
+    hw::Sprite sky{"sprites/background/stage_1.svg", 2048, 1024};
+    struct Case {
+        float drawn;
+        int width, height;
+    };
+    for (const Case& c : {Case{300, 512, 256}, Case{1000, 1024, 512}, Case{2048, 2048, 1024}, Case{2100, 2896, 1448},
+                          Case{6000, 2896, 1448}}) {
+        hw::PictureKey key = hw::PictureFor(sky, c.drawn);
+        EXPECT_EQ(key.width, c.width) << c.drawn;
+        EXPECT_EQ(key.height, c.height) << c.drawn;
+        EXPECT_LE(key.width * key.height, 4194304) << c.drawn;
+    }
+}
+
+TEST_F(Pictures, ASectionLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictures) {
+    engine().scenes().SetWarmupSource([this] { return std::make_unique<hw::SpriteWarmup>(store_, 1280, 720); });
+    auto op = engine().scenes().LoadSceneAsync("lvl_1_1");
+    ASSERT_TRUE(op);
+    engine().RunFrame();
+    EXPECT_GT(op->progress(), 0.6f) << "read and rasterised";
+    EXPECT_LT(op->progress(), 0.9f) << "the pictures wait for the window";
+    for (int i = 0; i < 100 && !op->isDone(); ++i) {
+        sprites_->UploadPrepared(0.008);
+        engine().RunFrame();
+    }
+    ASSERT_TRUE(op->isDone());
+    engine().RunFrames(2);
+    hw::Camera* camera = hw::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(sprites_->DrawWorld(engine(), *camera), 3);
+    ui_->Draw(engine());
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+}
+
+TEST_F(Pictures, AScenesReadAtOnceHaveTheirPicturesMadeOnTheWindowsOwnThread) {
+    // The window is told of every scene read at once, before anything in it wakes.
+    int told = 0;
+    engine().scenes().SetArrivalHook([&](const hw::Scene& scene) {
+        ++told;
+        EXPECT_FALSE(scene.isLoaded());
+        EXPECT_EQ(scene.name(), "splash");
+    });
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("splash"));
+    EXPECT_EQ(told, 1);
+    engine().scenes().SetArrivalHook(nullptr);
+
+    hw::PictureWorker worker(store_);
+    worker.SceneArriving(*engine().scenes().GetActiveScene(), 1280, 720);
+    for (int i = 0; i < 2000 && !store_->HasReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(store_->HasReady());
+    // The logo is made though it is not drawn yet (it fades in from nothing at 2 s).
+    std::string error;
+    hw::SpriteRef logo = hw::LoadSprite("sprites/splash/logo.svg", 100, error);
+    EXPECT_FALSE(store_->Claim(hw::PictureFor(*logo, 900 * 0.8f * 720 / 1080)));
+    for (int i = 0; i < 2000 && store_->HasReady(); ++i) {
+        sprites_->UploadPrepared(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(sprites_->TextureFor(*logo, 900 * 0.8f * 720 / 1080), nullptr);
+    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+}
+
+}  // namespace
