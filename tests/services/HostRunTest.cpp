@@ -49,6 +49,43 @@ TEST(HostOption, AScriptedRunAnswersAsTold) {
     }
 }
 
+// The result window's video offer played by a script: a lost run of 1-1, the video button once
+// the count-up is over, then the garage button. Only a video watched to the end pays the run's
+// total a second time; whatever the answer, the garage button leads back to the menu.
+TEST(HostOption, TheResultScreensVideoPaysAgainOnlyWhenFinishedAndTheGarageButtonWorks) {
+    hwtest::TempDir dir;
+    const std::string window = "LevelRig/HUD/Canvas/ResultWindow/Panel/";
+    std::ofstream(dir.path() / "offer.json") << R"([[1.0, "key", "Right", "down"], [23.0, "key", "Right", "up"],
+        [28.0, "press", ")" << window << R"(AdOffer/AdButton"], [30.0, "press", ")" << window << R"(GarageButton"],
+        [34.0, "quit"]])";
+    std::ofstream(dir.path() / "garage.json") << R"([[1.0, "key", "Right", "down"], [23.0, "key", "Right", "up"],
+        [30.0, "press", ")" << window << R"(GarageButton"], [34.0, "quit"]])";
+    struct Result {
+        int coins = 0;
+        std::string scene;
+    };
+    auto play = [&](const char* answer, const char* script) {
+        auto r = hwtest::RunHillwreck("--headless --scene lvl_1_1 --dump-state --host " + std::string(answer) +
+                                      " --script " + (dir.path() / script).string() + " --data-dir " +
+                                      (dir.path() / answer).string());
+        EXPECT_EQ(r.status, 0) << answer << ": " << r.err;
+        auto state = nlohmann::json::parse(r.out, nullptr, false);
+        if (!state.is_object()) return Result{};
+        return Result{state["CoinManager"]["coins"].get<int>(), state["Run"]["scene"].get<std::string>()};
+    };
+    // No video ready: the offer is not there at all.
+    const Result none = play("none", "garage.json");
+    EXPECT_EQ(none.scene, "menu");
+    const int total = none.coins - 50;
+    ASSERT_GT(total, 100) << "the run paid its result";
+    for (auto [answer, coins] : {std::pair{"finish", 50 + 2 * total}, {"skip", 50 + total}, {"fail", 50 + total}}) {
+        SCOPED_TRACE(answer);
+        const Result r = play(answer, "offer.json");
+        EXPECT_EQ(r.coins, coins);
+        EXPECT_EQ(r.scene, "menu") << "the garage button was usable";
+    }
+}
+
 // One game's analytics in the data folder's analytics.jsonl, each event with its parameters in
 // the order they were added.
 class AnalyticsFile : public hwtest::SectionTest {};
