@@ -172,7 +172,7 @@ TEST_F(LevelHud, TheSwitchesPersistAndTheClickIsHeardOnlyWithSoundOn) {
     LoadSection(1, 1);
     Frames(1);
     EXPECT_TRUE(ui().musicOffIcon->activeSelf());
-    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(run().levelMusicController->musicSource->isPlaying()) << "the new level's music stays off";
 }
 
 TEST_F(LevelHud, RestartReloadsTheSameSectionAtNormalSpeed) {
