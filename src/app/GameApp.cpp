@@ -162,7 +162,7 @@ int RunGame(const RunOptions& o) {
     }
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && engine.clock().time() + 1e-9 >= *o.seconds) break;
+        if (o.seconds && engine.clock().unscaledTime() + 1e-9 >= *o.seconds) break;
         if (player) {
             if (std::string error = player->ApplyDue(engine.clock().unscaledTime(), engine); !error.empty()) {
                 std::cerr << "hillwreck: " << *o.script << ": " << error << "\n";

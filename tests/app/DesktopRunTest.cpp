@@ -56,6 +56,17 @@ TEST_F(DesktopRun, EscQuitsOutsideALevelOnly) {
     EXPECT_EQ(Run("--headless --scene lvl_1_1 --frames 40 --script " + escOnly.string()).status, 0);
 }
 
+// --seconds counts the run's own seconds, paused or not: a run whose pause window opens (the
+// window lost the focus) still ends on time.
+TEST_F(DesktopRun, SecondsEndARunThatStandsPaused) {
+    auto script = Write("lose-focus.json", R"([[1.0, "focus", "lost"]])");
+    auto r = Run("--headless --scene lvl_1_1 --seconds 3 --script " + script.string() + " --dump-state");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto dump = nlohmann::json::parse(r.out);
+    EXPECT_NEAR(dump["Run"]["seconds"].get<double>(), 3.0, 0.05);
+    EXPECT_EQ(dump["Run"]["frames"], 90);
+}
+
 TEST_F(DesktopRun, FrameStatsArePrintedAsOneLineAtTheEnd) {
     auto r = Run("--headless --scene lvl_1_1 --frames 45 --frame-stats --window 960x720");
     ASSERT_EQ(r.status, 0) << r.err;
