@@ -98,7 +98,10 @@ int RunGame(const RunOptions& o) {
     if (o.window) placement.width = o.window->width, placement.height = o.window->height;
     if (o.fullscreen) placement.fullscreen = true;
 
+    // A script has nobody to close a card or skip a video, and must end the same with and
+    // without a window: it takes the host's answers as a headless run does.
     if (o.host) DesktopHost::SetDefaultAnswer(*o.host);
+    else if (o.script) DesktopHost::SetDefaultAnswer(HostAnswer::Finish);
     Engine engine(
         EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
     std::unique_ptr<SdlWindow> window;
