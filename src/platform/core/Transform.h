@@ -63,6 +63,12 @@ private:
     friend class Instantiator;
     void Changed();
     void Detach();
+    // The cached world matrix of this transform and of every one below it is out of date. A
+    // transform whose cache is out of date has none below it that is not, so the walk stops at
+    // the first one already marked; `ForceInvalidateWorld` starts below a transform that has
+    // just been linked or unlinked, where that need not hold.
+    void InvalidateWorld() const;
+    void ForceInvalidateWorld() const;
     Affine2 LocalMatrix() const;
     float WorldZ() const;
 
@@ -75,6 +81,10 @@ private:
     // Sine and cosine of the local rotation, kept for the angle they were worked out for: world
     // matrices are asked for many times a frame and most rotations stay put.
     mutable float trigDegrees_ = 0, sin_ = 0, cos_ = 1;
+    // The world matrix, kept until this transform or one above it changes: visibility, sprites
+    // and physics ask for it many times a frame, and walking up the parents each time costs.
+    mutable Affine2 world_{};
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace hw
