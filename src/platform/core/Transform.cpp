@@ -128,11 +128,18 @@ Affine2 Transform::LocalMatrix() const {
 
 Affine2 Transform::LocalToWorld() const {
     if (!worldValid_) {
+        static std::uint64_t serials = 0;
         Affine2 local = LocalMatrix();
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldValid_ = true;
+        worldSerial_ = ++serials;
     }
     return world_;
+}
+
+std::uint64_t Transform::WorldSerial() const {
+    if (!worldValid_) LocalToWorld();
+    return worldSerial_;
 }
 
 float Transform::WorldZ() const { return parent_ ? parent_->WorldZ() + localPosition_.z : localPosition_.z; }

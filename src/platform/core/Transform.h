@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     Vec2 right() const;  // the object's X axis in the world
     Vec2 up() const;     // its Y axis in the world
     Affine2 LocalToWorld() const;
+    // A number that changes whenever the world matrix may have: what is worked out from the
+    // matrix can be kept while it stays the same.
+    std::uint64_t WorldSerial() const;
+    // Whether the world matrix worked out last still holds: nothing here or above has changed.
+    bool WorldMatrixKept() const { return worldValid_; }
     Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
     Vec2 TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
@@ -85,6 +91,7 @@ private:
     // and physics ask for it many times a frame, and walking up the parents each time costs.
     mutable Affine2 world_{};
     mutable bool worldValid_ = false;
+    mutable std::uint64_t worldSerial_ = 0;
 };
 
 }  // namespace hw

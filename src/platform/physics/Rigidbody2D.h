@@ -114,6 +114,11 @@ private:
     Vec2 pendingMove_;
     bool restoreVelocity_ = false;
     Vec2 savedVelocity_;
+
+    // The pose last written back to the transform.
+    bool written_ = false;
+    Vec2 writtenPosition_;
+    float writtenAngle_ = 0;
 };
 
 }  // namespace hw

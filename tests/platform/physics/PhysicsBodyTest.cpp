@@ -62,6 +62,21 @@ TEST_F(Bodies, AnEdgeIsSolidFromBothSidesUnlessOneSided) {
     }
 }
 
+// A body that does not move is not written back again, unless a body above it moved its object:
+// a body at rest on a child of a falling body stays where it rests, and so does its object.
+TEST_F(Bodies, ABodyAtRestUnderAFallingOneKeepsItsObjectWhereItRests) {
+    Ground();
+    Rigidbody2D* faller = Ball("Faller", {0, 8});
+    Rigidbody2D* resting = Box("Resting", {6, 0.5f});
+    resting->transform().SetParent(&faller->transform());
+    Run(1.5);
+    ASSERT_FALSE(resting->IsAwake()) << "the box has gone to sleep on the ground";
+    ASSERT_LT(faller->position().y, 7) << "while the ball fell";
+    EXPECT_NEAR(resting->transform().position().x, resting->position().x, 1e-4f);
+    EXPECT_NEAR(resting->transform().position().y, resting->position().y, 1e-4f);
+    EXPECT_NEAR(resting->position().y, 0.5f, 0.03f);
+}
+
 TEST_F(Bodies, ChildCollidersBecomeFixturesOfTheBodyAbove) {
     auto* car = Make("Car");
     car->transform().SetPosition({2, 5, 0});
