@@ -362,4 +362,8 @@ void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
+void Rigidbody2D::Sleep() {
+    if (body_ && !world_->isStepping()) body_->SetAwake(false);
+}
+
 }  // namespace hw

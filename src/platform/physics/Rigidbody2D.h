@@ -67,6 +67,9 @@ public:
     void SetBodyType(BodyType t);
     bool IsAwake() const;
     void WakeUp();
+    // Puts the body to sleep at once, as the physics engine does by itself with a body that has
+    // been still for a while; a touch, a force or a move wakes it again.
+    void Sleep();
 
     b2Body* body() const { return body_; }
     PhysicsWorld* physicsWorld() const { return world_; }
