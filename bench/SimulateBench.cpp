@@ -28,8 +28,26 @@ void SimulateSection(benchmark::State& state, const char* scene, const char* car
     state.SetLabel(outcome);
 }
 
+// What a section costs before it plays: the data directory, the first start and the scene's
+// load, with one frame run; part of every figure above, and most of a short run's. Here only
+// the first run reads the skeleton and sprite files, which a fresh simulate process reads each
+// time.
+void SimulateSetUp(benchmark::State& state, const char* scene, const char* car) {
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunSimulateCommand({scene, "--autopilot", "--car", car, "--levels", "8,3,3,10,8,3,6,6", "--max-seconds",
+                                "0.001"},
+                               out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        state.SetIterationTime(nlohmann::json::parse(out.str())["wallSeconds"].get<double>());
+    }
+}
+
 BENCHMARK_CAPTURE(SimulateSection, lvl_3_3_car2_full, "lvl_3_3", "2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateSection, lvl_1_1_car0_full, "lvl_1_1", "0")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateSection, lvl_4_3_car3_full, "lvl_4_3", "3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSetUp, lvl_4_3_car3, "lvl_4_3", "3")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -410,17 +410,20 @@ def section_scene(stage, section):
     length = SECTION_LENGTHS[stage - 1][section - 1]
     chains, pits, height, features = terrain(stage, section, length)
     chains = [simplified(c) for c in chains]
+    # The ground's points run left to right, and the pits' walls and floor too, so one-sided edges
+    # are solid from above and from inside the pits, the only sides anything meets them from;
+    # Box2D then keeps one chain of each instead of two.
     ground = []
     for k, c in enumerate(chains):
         earth, top = GROUND_COLOURS[stage]
         ground.append({"name": f"Ground{k}", "layer": "Ground",
                        "components": [{"type": "EdgeCollider2D", "points": [[r2(x), r2(y)] for x, y in c],
-                                       "friction": 0.8},
+                                       "oneSided": True, "friction": 0.8},
                                       {"type": "GroundRenderer", "fillColor": earth, "topColor": top,
                                        "sortingOrder": 0}]})
     for k, (a, b, y) in enumerate(pits):
         ground.append({"name": f"Pit{k}", "layer": "Ground",
-                       "components": [{"type": "EdgeCollider2D",
+                       "components": [{"type": "EdgeCollider2D", "oneSided": True,
                                        "points": [[a - 1, y + 9], [a, y], [b, y], [b + 1, y + 9]]},
                                       {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
                                        "topColor": GROUND_COLOURS[stage][0], "sortingOrder": -1}]})

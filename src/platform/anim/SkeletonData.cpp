@@ -388,21 +388,34 @@ float CurveSegment::Apply(float percent) const {
 }
 
 void CurveSegment::Sample() {
-    for (int i = 0; i <= kSamples; ++i) samples[size_t(i)] = Solve(float(i) / kSamples);
+    float s = 0;
+    for (int i = 0; i <= kSamples; ++i) samples[size_t(i)] = Solve(float(i) / kSamples, s);
 }
 
-float CurveSegment::Solve(float percent) const {
-    // x(s) grows with s when both control times lie in 0..1: halve the range to find s.
-    auto bezier = [](float s, float c1, float c2) {
-        float u = 1 - s;
-        return 3 * u * u * s * c1 + 3 * u * s * s * c2 + s * s * s;
+float CurveSegment::Solve(float percent, float& s) const {
+    // x(s) grows with s when both control times lie in 0..1. Newton's steps from the last
+    // sample's s, kept inside a bracket that halves whenever a step would leave it.
+    auto bezier = [](float t, float c1, float c2) {
+        float u = 1 - t;
+        return 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t;
+    };
+    auto slope = [](float t, float c1, float c2) {
+        float u = 1 - t;
+        return 3 * u * u * c1 + 6 * u * t * (c2 - c1) + 3 * t * t * (1 - c2);
     };
     float lo = 0, hi = 1;
-    for (int i = 0; i < 24; ++i) {
-        float mid = 0.5f * (lo + hi);
-        (bezier(mid, cx1, cx2) < percent ? lo : hi) = mid;
+    for (int i = 0; i < 48 && hi - lo > 1e-7f; ++i) {
+        float x = bezier(s, cx1, cx2) - percent;
+        if (x == 0) break;
+        (x < 0 ? lo : hi) = s;
+        float d = slope(s, cx1, cx2);
+        float next = d > 0 ? s - x / d : lo - 1;
+        if (!(next > lo && next < hi)) next = 0.5f * (lo + hi);
+        bool settled = std::fabs(next - s) <= 1e-7f;
+        s = next;
+        if (settled) break;
     }
-    return bezier(0.5f * (lo + hi), cy1, cy2);
+    return bezier(s, cy1, cy2);
 }
 
 Vec2 BoneTimeline::Evaluate(float time) const {

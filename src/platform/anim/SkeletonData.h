@@ -65,7 +65,9 @@ struct CurveSegment {
     void Sample();
 
 private:
-    float Solve(float percent) const;
+    // The share at `percent` of the segment's time; `s` is where the search starts on the
+    // curve, and where the answer lies on it after.
+    float Solve(float percent, float& s) const;
 };
 
 struct Keyframe {

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -20,6 +22,11 @@ namespace {
 
 // The time over which the animation's own motion is measured as the ragdoll takes over.
 constexpr float kVelocitySample = 0.02f;
+
+// How still a ragdoll out of view must keep, and for how long (the physics engine's own wait),
+// to sleep.
+constexpr float kRestDistance = 0.03f;
+constexpr float kRestSeconds = 0.5f;
 
 // Each ragdoll's limbs share a collision group of their own: they never push one another apart
 // (overlapping thighs would jitter for ever), while they still meet other ragdolls.
@@ -157,6 +164,7 @@ void SkeletonRagdoll2D::Apply() {
         part.body = body;
         parts_.push_back(part);
     }
+    restPlaces_.reserve(parts_.size());
     container->SetActive(true);
     for (size_t i = 0; i < parts_.size(); ++i)
         if (Rigidbody2D* body = parts_[i].body.get()) {
@@ -181,6 +189,35 @@ void SkeletonRagdoll2D::LateUpdate() {
         bone.heldWorld = Affine2::TRS(t.localPosition().xy(), t.localRotation(), p.scale);
     }
     skeleton.UpdateWorldTransform();
+    WatchForRest();
+}
+
+void SkeletonRagdoll2D::WatchForRest() {
+    const Renderer* picture = Animation()->GetComponent<Renderer>();
+    bool awake = false, still = restPlaces_.size() == parts_.size() && !(picture && picture->isVisible());
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const Rigidbody2D* body = parts_[i].body.get();
+        if (!body) continue;
+        awake = awake || body->IsAwake();
+        still = still && (body->position() - restPlaces_[i]).Length() <= kRestDistance;
+    }
+    if (!awake) {
+        restPlaces_.clear();
+        return;
+    }
+    if (!still) {
+        restPlaces_.clear();
+        for (const Part& p : parts_) {
+            const Rigidbody2D* body = p.body.get();
+            restPlaces_.push_back(body ? body->position() : Vec2{});
+        }
+        stillSince_ = Time::time();
+        return;
+    }
+    if (Time::time() - stillSince_ < kRestSeconds) return;
+    for (const Part& p : parts_)
+        if (Rigidbody2D* body = p.body.get()) body->Sleep();
+    restPlaces_.clear();
 }
 
 }  // namespace hw

@@ -21,6 +21,11 @@ class SkeletonAnimation;
 //
 // The bodies live on child objects of the skeleton's object ("Ragdoll/<bone>"), so they go
 // when it is deactivated or destroyed. The settings are read at Apply.
+//
+// A ragdoll out of every camera's view that has come to rest goes to sleep as a whole: once no
+// body of it has moved more than a few centimetres for half a second, whatever its limbs still
+// swing on their hinges. A limb hanging from a hinge swings on for many seconds, and jointed
+// limbs lying on the ground can tremble just above the physics engine's own limits for ever.
 class SkeletonRagdoll2D : public Component {
 public:
     SkeletonAnimation* skeletonAnimation = nullptr;  // null: the one on this object
@@ -52,8 +57,12 @@ private:
     // How fast each listed bone moved in the world as the ragdoll takes over (units and
     // degrees per second).
     void BoneVelocities(SkeletonAnimation& anim, std::vector<Vec2>& linear, std::vector<float>& angular) const;
+    void WatchForRest();
 
     std::vector<Part> parts_;
+    // Where each body stood when the ragdoll last was seen still, and since when.
+    std::vector<Vec2> restPlaces_;
+    float stillSince_ = 0;
     bool applied_ = false;
     bool reportedNoRagdoll_ = false;
 };

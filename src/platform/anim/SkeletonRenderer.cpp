@@ -21,6 +21,12 @@ bool SkeletonRenderer::WorldBounds(Bounds& out) const {
     const SkeletonAnimation* anim = animation();
     if (!anim) return false;
     const Skeleton& skeleton = anim->skeleton();
+    const std::uint64_t serial = transform().WorldSerial();
+    if (boundsPose_ == skeleton.poseVersion() && boundsSkeleton_ == &skeleton && serial == worldBoundsSerial_) {
+        if (!hasLocalBounds_) return false;
+        out = worldBounds_;
+        return true;
+    }
     if (boundsPose_ != skeleton.poseVersion() || boundsSkeleton_ != &skeleton) {
         boundsPose_ = skeleton.poseVersion();
         boundsSkeleton_ = &skeleton;
@@ -41,8 +47,10 @@ bool SkeletonRenderer::WorldBounds(Bounds& out) const {
         hasLocalBounds_ = any;
         if (any) localBounds_ = Bounds::FromMinMax(lo, hi);
     }
+    worldBoundsSerial_ = serial;
     if (!hasLocalBounds_) return false;
-    out = MappedBox(transform().LocalToWorld(), localBounds_.Min(), localBounds_.Max());
+    worldBounds_ = MappedBox(transform().LocalToWorld(), localBounds_.Min(), localBounds_.Max());
+    out = worldBounds_;
     return true;
 }
 

@@ -34,6 +34,9 @@ private:
     mutable bool hasLocalBounds_ = false;
     mutable std::uint64_t boundsPose_ = ~std::uint64_t(0);
     mutable const void* boundsSkeleton_ = nullptr;
+    // The world bounds for that pose and the world matrix they were worked out for.
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t worldBoundsSerial_ = 0;
 };
 
 }  // namespace hw

@@ -371,6 +371,7 @@ void Engine::DestroyNow(GameObject* object) {
         GameObject* o = *it;
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
+        o->transform().ForceInvalidateWorld();
         if (scene) {
             auto owned = scene->Release(o);
             if (!owned) {

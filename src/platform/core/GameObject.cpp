@@ -17,7 +17,10 @@ GameObject::~GameObject() {
     // Components go before the transform links, children are owned by the scene.
     components_.clear();
     transform_.Detach();
-    for (Transform* child : transform_.children_) child->parent_ = nullptr;
+    for (Transform* child : transform_.children_) {
+        child->parent_ = nullptr;
+        child->ForceInvalidateWorld();
+    }
 }
 
 std::string GameObject::Path() const {
@@ -155,6 +158,7 @@ public:
             root->transform_.localPosition_ = original->transform_.position();
             root->transform_.localEuler_ = {e.x, e.y, original->transform_.rotation()};
             root->transform_.localScale_ = {s.x, s.y, original->transform_.localScale_.z};
+            root->transform_.ForceInvalidateWorld();
         }
         if (position) root->transform_.SetPosition(*position);
         if (rotation) root->transform_.SetRotation(*rotation);
@@ -183,6 +187,7 @@ private:
         dst->transform_.localPosition_ = src.transform_.localPosition_;
         dst->transform_.localEuler_ = src.transform_.localEuler_;
         dst->transform_.localScale_ = src.transform_.localScale_;
+        dst->transform_.ForceInvalidateWorld();
         ctx.map[&src] = dst;
         for (auto& c : src.components_) {
             auto copy = c->type_->create();

@@ -26,6 +26,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) 
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        raw->transform_.ForceInvalidateWorld();
     } else if (raw->isTemplate_) {
         templateRoots_.push_back(raw);
     }

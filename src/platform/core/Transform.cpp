@@ -45,6 +45,17 @@ void Transform::Detach() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+    ForceInvalidateWorld();
+}
+
+void Transform::InvalidateWorld() const {
+    if (!worldValid_) return;
+    ForceInvalidateWorld();
+}
+
+void Transform::ForceInvalidateWorld() const {
+    worldValid_ = false;
+    for (const Transform* child : children_) child->InvalidateWorld();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -56,12 +67,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Detach();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    ForceInvalidateWorld();
     if (worldPositionStays) {
         Vec2 parentScale = newParent ? newParent->lossyScale() : Vec2{1, 1};
         float parentRot = newParent ? newParent->rotation() : 0.0f;
         localEuler_ = {euler.x, euler.y, worldRot - parentRot};
         localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y, localScale_.z};
+        InvalidateWorld();
         SetPosition(worldPos);
     }
     // Under a parent that is (or is not) active the object may come alive or go to sleep: that
@@ -83,18 +96,22 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    InvalidateWorld();
     Changed();
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
     localEuler_ = e;
+    InvalidateWorld();
     Changed();
 }
 void Transform::SetLocalRotation(float degrees) {
     localEuler_.z = degrees;
+    InvalidateWorld();
     Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    InvalidateWorld();
     Changed();
 }
 
@@ -110,8 +127,19 @@ Affine2 Transform::LocalMatrix() const {
 }
 
 Affine2 Transform::LocalToWorld() const {
-    Affine2 local = LocalMatrix();
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (!worldValid_) {
+        static std::uint64_t serials = 0;
+        Affine2 local = LocalMatrix();
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldValid_ = true;
+        worldSerial_ = ++serials;
+    }
+    return world_;
+}
+
+std::uint64_t Transform::WorldSerial() const {
+    if (!worldValid_) LocalToWorld();
+    return worldSerial_;
 }
 
 float Transform::WorldZ() const { return parent_ ? parent_->WorldZ() + localPosition_.z : localPosition_.z; }
@@ -129,6 +157,7 @@ void Transform::SetPosition(Vec3 p) {
         Vec2 local = parent_->LocalToWorld().Inverse().Apply(p.xy());
         localPosition_ = {local.x, local.y, p.z - parent_->position().z};
     }
+    InvalidateWorld();
     Changed();
 }
 
@@ -136,6 +165,7 @@ float Transform::rotation() const { return parent_ ? parent_->rotation() + local
 
 void Transform::SetRotation(float degrees) {
     localEuler_.z = parent_ ? degrees - parent_->rotation() : degrees;
+    InvalidateWorld();
     Changed();
 }
 
@@ -165,12 +195,14 @@ void Transform::SetWorldPoseFromPhysics(Vec2 p, float degrees) {
         localPosition_.x = p.x;
         localPosition_.y = p.y;
         localEuler_.z = degrees;
+        InvalidateWorld();
         return;
     }
     Vec2 local = parent_->LocalToWorld().Inverse().Apply(p);
     localPosition_.x = local.x;
     localPosition_.y = local.y;
     localEuler_.z = degrees - parent_->rotation();
+    InvalidateWorld();
 }
 
 void Transform::Changed() {

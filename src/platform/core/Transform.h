@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     Vec2 right() const;  // the object's X axis in the world
     Vec2 up() const;     // its Y axis in the world
     Affine2 LocalToWorld() const;
+    // A number that changes whenever the world matrix may have: what is worked out from the
+    // matrix can be kept while it stays the same.
+    std::uint64_t WorldSerial() const;
+    // Whether the world matrix worked out last still holds: nothing here or above has changed.
+    bool WorldMatrixKept() const { return worldValid_; }
     Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
     Vec2 TransformDirection(Vec2 local) const { return local.Rotated(rotation()); }
@@ -63,6 +69,12 @@ private:
     friend class Instantiator;
     void Changed();
     void Detach();
+    // The cached world matrix of this transform and of every one below it is out of date. A
+    // transform whose cache is out of date has none below it that is not, so the walk stops at
+    // the first one already marked; `ForceInvalidateWorld` starts below a transform that has
+    // just been linked or unlinked, where that need not hold.
+    void InvalidateWorld() const;
+    void ForceInvalidateWorld() const;
     Affine2 LocalMatrix() const;
     float WorldZ() const;
 
@@ -75,6 +87,11 @@ private:
     // Sine and cosine of the local rotation, kept for the angle they were worked out for: world
     // matrices are asked for many times a frame and most rotations stay put.
     mutable float trigDegrees_ = 0, sin_ = 0, cos_ = 1;
+    // The world matrix, kept until this transform or one above it changes: visibility, sprites
+    // and physics ask for it many times a frame, and walking up the parents each time costs.
+    mutable Affine2 world_{};
+    mutable bool worldValid_ = false;
+    mutable std::uint64_t worldSerial_ = 0;
 };
 
 }  // namespace hw

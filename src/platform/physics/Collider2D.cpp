@@ -469,10 +469,12 @@ bool PolygonCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::
 
 void EdgeCollider2D::Reflect(Fields<EdgeCollider2D>& f) {
     f.Inherit<Collider2D>();
-    f("points", &EdgeCollider2D::points)("loop", &EdgeCollider2D::loop);
+    f("points", &EdgeCollider2D::points)("loop", &EdgeCollider2D::loop)("oneSided", &EdgeCollider2D::oneSided);
 }
 
-Collider2D::ShapeKey EdgeCollider2D::CurrentShape() const { return KeyOf(loop ? 1.0f : 0.0f, 0, points.version()); }
+Collider2D::ShapeKey EdgeCollider2D::CurrentShape() const {
+    return KeyOf(loop ? 1.0f : 0.0f, oneSided ? 1.0f : 0.0f, points.version());
+}
 
 bool EdgeCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::string& error) const {
     int n = int(points.size());
@@ -494,9 +496,11 @@ bool EdgeCollider2D::MakeShapes(const Affine2& toBody, ShapeSink& sink, std::str
             error = "points " + std::to_string(i - 1) + " and " + std::to_string(i % n) + " lie on top of each other";
             return false;
         }
-    // Box2D's chains collide from one side only; one chain in each winding makes the edge solid
-    // from both, and each keeps the smooth passage over inner corners.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Box2D's chains collide from one side only, the right of the way they run; one chain in
+    // each winding makes the edge solid from both, and each keeps the smooth passage over inner
+    // corners. A one-sided edge is the reversed chain alone.
+    if (oneSided) std::reverse(v.begin(), v.end());
+    for (int pass = oneSided ? 1 : 0; pass < 2; ++pass) {
         b2ChainShape s;
         if (loop) {
             s.CreateLoop(v.data(), n);

@@ -209,10 +209,14 @@ protected:
 };
 
 // A polyline (terrain), solid from both sides; `loop` closes it. Starts as a unit segment.
+// `oneSided` makes it solid only on the left of the way its points run (above ground whose points
+// run left to right): a body that meets it from the other side passes through, and the world has
+// half the edges to keep track of.
 class EdgeCollider2D : public Collider2D {
 public:
     PointList points{{-0.5f, 0}, {0.5f, 0}};
     bool loop = false;
+    bool oneSided = false;
     static void Reflect(Fields<EdgeCollider2D>& f);
 
 protected:

@@ -298,23 +298,60 @@ void PhysicsWorld::DeliverCallbacks() {
 
 namespace {
 
-class ClosestRay final : public b2RayCastCallback {
+// A ray against one edge of a chain, solid from the right of the way the chain runs (the side
+// Box2D's chains collide on). Box2D's own test misses a ray that passes exactly through a
+// vertex, on both edges that meet there, by rounding: ground whose vertices lie on whole
+// numbers would have holes for rays at whole numbers. Here the ends count a hair further.
+bool RayCastChainEdge(const b2ChainShape& chain, int child, const b2Transform& xf, const b2RayCastInput& in,
+                      b2RayCastOutput& out) {
+    const b2Vec2 v1 = chain.m_vertices[child], v2 = chain.m_vertices[child + 1];
+    const b2Vec2 p1 = b2MulT(xf.q, in.p1 - xf.p), p2 = b2MulT(xf.q, in.p2 - xf.p);
+    const b2Vec2 d = p2 - p1, e = v2 - v1;
+    b2Vec2 normal(e.y, -e.x);
+    if (normal.Normalize() == 0) return false;
+    float numerator = b2Dot(normal, v1 - p1);
+    if (numerator > 0) return false;  // from behind
+    float denominator = b2Dot(normal, d);
+    if (denominator == 0) return false;
+    float t = numerator / denominator;
+    if (t < 0 || t > in.maxFraction) return false;
+    float s = b2Dot(p1 + t * d - v1, e) / b2Dot(e, e);
+    constexpr float kEndTolerance = 1e-5f;
+    if (s < -kEndTolerance || s > 1 + kEndTolerance) return false;
+    out.fraction = t;
+    out.normal = b2Mul(xf.q, normal);
+    return true;
+}
+
+class ClosestRay {
 public:
-    ClosestRay(LayerMask mask, float length) : mask_(mask), length_(length) {}
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    ClosestRay(const b2BroadPhase& bp, LayerMask mask, float length) : bp_(bp), mask_(mask), length_(length) {}
+    // Called by the broad phase for each proxy the ray's box meets; the value returned clips
+    // the ray (only closer hits count from here on) or, as the input's fraction, leaves it.
+    float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(bp_.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
         Collider2D* c = ColliderOf(f);
-        if (!c || !mask_.Contains(c->gameObject()->layer()) || !c->isActiveAndEnabled()) return -1;
-        if (f->IsSensor() && !Physics2D::queriesHitTriggers) return -1;
+        if (!c || !mask_.Contains(c->gameObject()->layer()) || !c->isActiveAndEnabled()) return in.maxFraction;
+        if (f->IsSensor() && !Physics2D::queriesHitTriggers) return in.maxFraction;
+        b2RayCastOutput out;
+        const b2Shape* shape = f->GetShape();
+        bool met = shape->GetType() == b2Shape::e_chain
+                       ? RayCastChainEdge(*static_cast<const b2ChainShape*>(shape), proxy->childIndex,
+                                          f->GetBody()->GetTransform(), in, out)
+                       : f->RayCast(&out, in, proxy->childIndex);
+        if (!met) return in.maxFraction;
         hit.collider = c;
-        hit.point = FromB2(point);
-        hit.normal = FromB2(normal);
-        hit.fraction = fraction;
-        hit.distance = fraction * length_;
-        return fraction;  // clip the ray: only closer hits count from here on
+        hit.point = FromB2((1.0f - out.fraction) * in.p1 + out.fraction * in.p2);
+        hit.normal = FromB2(out.normal);
+        hit.fraction = out.fraction;
+        hit.distance = out.fraction * length_;
+        return out.fraction;
     }
     RaycastHit2D hit;
 
 private:
+    const b2BroadPhase& bp_;
     LayerMask mask_;
     float length_;
 };
@@ -326,8 +363,13 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     if (d.SqrLength() == 0 || !(distance > 1e-6f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return {};
     float length = std::min(distance, kMaxRayLength);
-    ClosestRay cb(mask, length);
-    world_->RayCast(&cb, ToB2(origin), ToB2(origin + d * length));
+    const b2BroadPhase& bp = world_->GetContactManager().m_broadPhase;
+    ClosestRay cb(bp, mask, length);
+    b2RayCastInput in;
+    in.p1 = ToB2(origin);
+    in.p2 = ToB2(origin + d * length);
+    in.maxFraction = 1;
+    bp.RayCast(&cb, in);
     return cb.hit;
 }
 

@@ -178,7 +178,15 @@ void Rigidbody2D::AfterStep() {
         restoreVelocity_ = false;
     }
     if (body_->GetType() == b2_staticBody || !body_->IsEnabled()) return;
-    transform().SetWorldPoseFromPhysics(FromB2(body_->GetPosition()), body_->GetAngle() * kRad2Deg);
+    // A body that did not move (asleep, or held) under a transform that has not moved either
+    // is where its object stands already.
+    const Vec2 p = FromB2(body_->GetPosition());
+    const float angle = body_->GetAngle();
+    if (written_ && p == writtenPosition_ && angle == writtenAngle_ && transform().WorldMatrixKept()) return;
+    transform().SetWorldPoseFromPhysics(p, angle * kRad2Deg);
+    written_ = true;
+    writtenPosition_ = p;
+    writtenAngle_ = angle;
 }
 
 void Rigidbody2D::Awake() {
@@ -352,6 +360,10 @@ bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
+}
+
+void Rigidbody2D::Sleep() {
+    if (body_ && !world_->isStepping()) body_->SetAwake(false);
 }
 
 }  // namespace hw

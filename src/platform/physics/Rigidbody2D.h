@@ -67,6 +67,9 @@ public:
     void SetBodyType(BodyType t);
     bool IsAwake() const;
     void WakeUp();
+    // Puts the body to sleep at once, as the physics engine does by itself with a body that has
+    // been still for a while; a touch, a force or a move wakes it again.
+    void Sleep();
 
     b2Body* body() const { return body_; }
     PhysicsWorld* physicsWorld() const { return world_; }
@@ -114,6 +117,11 @@ private:
     Vec2 pendingMove_;
     bool restoreVelocity_ = false;
     Vec2 savedVelocity_;
+
+    // The pose last written back to the transform.
+    bool written_ = false;
+    Vec2 writtenPosition_;
+    float writtenAngle_ = 0;
 };
 
 }  // namespace hw

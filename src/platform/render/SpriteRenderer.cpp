@@ -28,9 +28,15 @@ bool SpriteRenderer::WorldBounds(Bounds& out) const {
     if (!sprite) return false;
     // The picture's corners in the object's frame, about its pivot, through the object's one
     // world matrix: no angles worked out again, whatever the parents do.
-    Vec2 w = sprite->worldSize();
-    Vec2 lo{-sprite->pivot.x * w.x, -sprite->pivot.y * w.y}, hi{lo.x + w.x, lo.y + w.y};
-    out = MappedBox(transform().LocalToWorld(), lo, hi);
+    const std::uint64_t serial = transform().WorldSerial();
+    if (serial != boundsSerial_ || sprite.get() != boundsSprite_) {
+        Vec2 w = sprite->worldSize();
+        Vec2 lo{-sprite->pivot.x * w.x, -sprite->pivot.y * w.y}, hi{lo.x + w.x, lo.y + w.y};
+        bounds_ = MappedBox(transform().LocalToWorld(), lo, hi);
+        boundsSerial_ = serial;
+        boundsSprite_ = sprite.get();
+    }
+    out = bounds_;
     return true;
 }
 

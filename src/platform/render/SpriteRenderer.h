@@ -16,6 +16,12 @@ public:
     Vec2 DrawnSize() const;
 
     static void Reflect(Fields<SpriteRenderer>& f);
+
+private:
+    // The bounds as last worked out, for the picture and world matrix they were worked out for.
+    mutable Bounds bounds_;
+    mutable const Sprite* boundsSprite_ = nullptr;
+    mutable std::uint64_t boundsSerial_ = 0;
 };
 
 }  // namespace hw

@@ -226,6 +226,48 @@ TEST_F(Ragdolls, AThrownRagdollComesToRestOnTheGroundItsLimbsLettingEachOtherBe)
     EXPECT_GT(r->RootRigidbody()->position().x, 0.3f) << "it was thrown";
 }
 
+// A body lying on a ledge with an arm hanging over its end, swinging on its hinge: in view the
+// ragdoll is left to the physics engine, which keeps it awake while the arm swings; out of
+// every camera's view it goes to sleep once its bodies stay where they are.
+TEST_F(Ragdolls, ARagdollAtRestOutOfViewSleepsThoughALimbStillSwings) {
+    auto* cam = Make("Camera")->AddComponent<Camera>();
+    for (bool inView : {true, false}) {
+        SCOPED_TRACE(inView ? "in view" : "out of view");
+        const float x = inView ? 0 : 200;
+        cam->transform().SetPosition({0, 1, -10});
+        GameObject* ledge = Make("Ledge");
+        auto* edge = ledge->AddComponent<EdgeCollider2D>();
+        edge->points = {{x - 5, 1}, {x, 1}};
+        edge->Refresh();
+        GameObject* o = Make("Lying");
+        o->transform().SetPosition({x, 0, 0});
+        auto* a = o->AddComponent<SkeletonAnimation>();
+        a->SetSkeletonData(ReadSkeletonData(R"({
+          "bones": [{"name": "hip", "position": [-0.7, 1.16], "length": 0.8},
+                    {"name": "arm", "parent": "hip", "position": [0.8, 0], "length": 0.6}],
+          "slots": [{"name": "body", "bone": "hip", "attachment": "coat"}],
+          "skins": {"default": {"body": {"coat": {"sprite": "coat.svg", "position": [0.4, 0], "size": [0.8, 0.3]}}}},
+          "ragdoll": {"root": "hip", "bones": {"hip": {"thickness": 0.3}, "arm": {"shape": "circle", "thickness": 0.15}}}
+        })", "lying.json").data);
+        auto* picture = o->AddComponent<SkeletonRenderer>();
+        auto* r = o->AddComponent<SkeletonRagdoll2D>();
+        r->angularDrag = 0;
+        r->Apply();
+        ASSERT_NE(r->RootRigidbody(), nullptr);
+        engine().RunSeconds(3);
+        EXPECT_EQ(picture->isVisible(), inView);
+        Rigidbody2D* arm = r->BodyOfBone("arm");
+        EXPECT_NEAR(r->RootRigidbody()->position().y, 1.16f, 0.05f) << "the body lies on the ledge";
+        EXPECT_EQ(arm->IsAwake(), inView);
+        EXPECT_EQ(r->RootRigidbody()->IsAwake(), inView);
+        if (inView) {
+            EXPECT_GT(std::fabs(arm->angularVelocity()) + std::fabs(arm->rotation() + 90), 5) << "still swinging";
+        }
+        DestroyImmediate(o);
+        DestroyImmediate(ledge);
+    }
+}
+
 TEST_F(Ragdolls, ASkeletonWithoutARagdollSaysSoOnce) {
     GameObject* o = Make("Plain");
     auto* a = o->AddComponent<SkeletonAnimation>();

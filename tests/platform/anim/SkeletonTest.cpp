@@ -109,6 +109,33 @@ TEST_F(Skeletons, CurvesGiveTheirValuesAtAndBetweenTheKeys) {
     EXPECT_EQ(reports, 1) << "reported once";
 }
 
+// Each Bezier is sampled once when read; the samples must lie on the curve, against the curve
+// solved in double precision by plain halving: eases in and out, flat ends, a steep middle and a
+// share that overshoots.
+TEST(BezierCurves, SamplesLieOnTheCurve) {
+    const float controls[][4] = {{0.25f, 0.1f, 0.25f, 1},     {0.42f, 0, 1, 1},
+                                 {0, 0, 0.58f, 1},            {0.42f, 0, 0.58f, 1},
+                                 {0.25f, 0.25f, 0.75f, 0.75f}, {0.68f, -0.55f, 0.27f, 1.55f},
+                                 {0, 0, 1, 1},                {0.9f, 0.1f, 0.1f, 0.9f}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
+                     std::to_string(c[3]));
+        CurveSegment curve;
+        curve.kind = CurveSegment::Kind::Bezier;
+        curve.cx1 = c[0], curve.cy1 = c[1], curve.cx2 = c[2], curve.cy2 = c[3];
+        curve.Sample();
+        auto bezier = [](double t, double c1, double c2) {
+            double u = 1 - t;
+            return 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t;
+        };
+        for (int i = 0; i <= CurveSegment::kSamples; ++i) {
+            double percent = double(i) / CurveSegment::kSamples, lo = 0, hi = 1;
+            for (int k = 0; k < 60; ++k) (bezier(0.5 * (lo + hi), c[0], c[2]) < percent ? lo : hi) = 0.5 * (lo + hi);
+            EXPECT_NEAR(curve.samples[size_t(i)], bezier(0.5 * (lo + hi), c[1], c[3]), 1e-6) << "sample " << i;
+        }
+    }
+}
+
 TEST_F(Skeletons, EventsFireOncePerPassAcrossTheLoopSeamWhateverTheTimeScale) {
     SkeletonAnimation* a = Animated(kWalk);
     std::vector<std::string> heard;

@@ -176,6 +176,48 @@ TEST_F(Lifecycle, TransformsComposeThroughTheHierarchy) {
     EXPECT_NEAR(c->transform().lossyScale().x, 2, 1e-5);
 }
 
+// World matrices are kept between changes: each way a transform above can change must reach a
+// grandchild whose matrix was asked for before.
+TEST_F(Lifecycle, AKeptWorldPlacementFollowsEveryChangeAbove) {
+    auto* g = Make("G");
+    auto* p = Make("P", &g->transform());
+    auto* c = Make("C", &p->transform());
+    c->transform().SetLocalPosition({1, 0, 0});
+    auto at = [&] { return c->transform().TransformPoint({0, 0}); };
+    auto expectAt = [&](float x, float y, const char* after) {
+        hw::Vec2 w = at();
+        EXPECT_NEAR(w.x, x, 1e-4) << after;
+        EXPECT_NEAR(w.y, y, 1e-4) << after;
+    };
+    expectAt(1, 0, "nothing moved");
+    g->transform().SetLocalPosition({5, 0, 0});
+    expectAt(6, 0, "the grandparent moved");
+    g->transform().SetLocalRotation(90);
+    expectAt(5, 1, "the grandparent turned");
+    g->transform().SetLocalScale({3, 3, 1});
+    expectAt(5, 3, "the grandparent grew");
+    p->transform().SetWorldPoseFromPhysics({0, 0}, 0);
+    expectAt(3, 0, "physics wrote the parent back");
+    auto* q = Make("Q");
+    q->transform().SetPosition({0, 10, 0});
+    c->transform().SetParent(&q->transform(), false);
+    expectAt(1, 10, "moved under another parent");
+    q->transform().SetRotation(180);
+    expectAt(-1, 10, "the new parent turned");
+    c->transform().SetParent(nullptr, false);
+    expectAt(1, 0, "without a parent");
+    auto* d = Make("D", &p->transform());
+    d->transform().SetLocalPosition({0, 2, 0});
+    (void)d->transform().TransformPoint({0, 0});
+    hw::GameObject* copy = hw::Instantiate(p, {7, -4, 0}, 0);
+    hw::Transform* copiedChild = copy->transform().Find("D");
+    ASSERT_NE(copiedChild, nullptr);
+    hw::Vec2 w = copiedChild->TransformPoint({0, 0});
+    hw::Vec2 expected = copy->transform().TransformPoint({0, 2});
+    EXPECT_NEAR(w.x, expected.x, 1e-4) << "a copy's child stands under the copy";
+    EXPECT_NEAR(w.y, expected.y, 1e-4);
+}
+
 TEST_F(Lifecycle, FocusChangesReachEveryActiveComponentOnce) {
     struct Focus : hw::Component {
         std::vector<bool> seen;

@@ -32,13 +32,49 @@ TEST_F(Bodies, BoxDroppedOnEdgeChainComesToRestAndTheTransformFollows) {
     EXPECT_NEAR(box->position().y, 0.5f, 0.03f);
 }
 
-TEST_F(Bodies, EdgeIsSolidFromBelowToo) {
+// A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
+// only the ball on the left of its points' way (above, for points running left to right).
+TEST_F(Bodies, AnEdgeIsSolidFromBothSidesUnlessOneSided) {
+    struct Case {
+        std::vector<Vec2> points;
+        bool oneSided;
+        float from;  // the ball's height, thrown towards the edge at y = 0
+        bool stopped;
+    };
+    const std::vector<Vec2> leftToRight{{-20, 0}, {20, 0}}, rightToLeft{{20, 0}, {-20, 0}};
+    for (const Case& c : {Case{leftToRight, false, 3, true}, Case{leftToRight, false, -3, true},
+                          Case{leftToRight, true, 3, true}, Case{leftToRight, true, -3, false},
+                          Case{rightToLeft, true, 3, false}, Case{rightToLeft, true, -3, true}}) {
+        SCOPED_TRACE(std::string(c.oneSided ? "one-sided" : "two-sided") + (c.points == leftToRight ? " ltr" : " rtl") +
+                     " from " + std::to_string(c.from));
+        GameObject* ground = Ground(c.points);
+        auto* edge = ground->GetComponent<EdgeCollider2D>();
+        edge->oneSided = c.oneSided;
+        edge->Refresh();
+        Rigidbody2D* ball = Ball("Ball", {0, c.from});
+        ball->gravityScale = 0;
+        ball->SetVelocity({0, c.from > 0 ? -6.0f : 6.0f});
+        Run(1);
+        bool stayed = c.from > 0 ? ball->position().y > 0.4f : ball->position().y < -0.4f;
+        EXPECT_EQ(stayed, c.stopped);
+        DestroyImmediate(ball->gameObject());
+        DestroyImmediate(ground);
+    }
+}
+
+// A body that does not move is not written back again, unless a body above it moved its object:
+// a body at rest on a child of a falling body stays where it rests, and so does its object.
+TEST_F(Bodies, ABodyAtRestUnderAFallingOneKeepsItsObjectWhereItRests) {
     Ground();
-    Rigidbody2D* ball = Ball("Ball", {0, -3});
-    ball->gravityScale = 0;
-    ball->SetVelocity({0, 6});
-    Run(1);
-    EXPECT_LT(ball->position().y, -0.4f);
+    Rigidbody2D* faller = Ball("Faller", {0, 8});
+    Rigidbody2D* resting = Box("Resting", {6, 0.5f});
+    resting->transform().SetParent(&faller->transform());
+    Run(1.5);
+    ASSERT_FALSE(resting->IsAwake()) << "the box has gone to sleep on the ground";
+    ASSERT_LT(faller->position().y, 7) << "while the ball fell";
+    EXPECT_NEAR(resting->transform().position().x, resting->position().x, 1e-4f);
+    EXPECT_NEAR(resting->transform().position().y, resting->position().y, 1e-4f);
+    EXPECT_NEAR(resting->position().y, 0.5f, 0.03f);
 }
 
 TEST_F(Bodies, ChildCollidersBecomeFixturesOfTheBodyAbove) {

@@ -77,6 +77,26 @@ TEST_F(Queries, GroundRayOfAWheelIgnoresTheCarItStartsIn) {
     EXPECT_FALSE(Physics2D::Raycast(wheel->position() + Vec2{0, 1}, {0, -1}, 1.0f, LayerMask{0x500A00}));
 }
 
+// Ground vertices lie on whole numbers, and so do the places a section is probed at: a ray
+// straight through a vertex meets the ground there, from above one-sided ground, from either
+// side of a two-sided one, and one-sided ground lets a ray from below through.
+TEST_F(Queries, ARayThroughAVertexOfTheGroundMeetsIt) {
+    for (bool oneSided : {false, true}) {
+        SCOPED_TRACE(oneSided ? "one-sided" : "two-sided");
+        GameObject* ground = Ground({{510, -0.011f}, {513, -0.842f}, {515, -1.289f}, {516, -1.446f}, {517, -1.556f}});
+        auto* edge = ground->GetComponent<EdgeCollider2D>();
+        edge->oneSided = oneSided;
+        edge->Refresh();
+        for (float x : {513.0f, 515.0f, 516.0f}) {
+            RaycastHit2D down = Physics2D::Raycast({x, 50}, {0, -1}, 200, kAllLayers);
+            ASSERT_TRUE(down) << "x = " << x;
+            EXPECT_GT(down.normal.y, 0.9f);
+            EXPECT_EQ(bool(Physics2D::Raycast({x, -50}, {0, 1}, 200, kAllLayers)), !oneSided) << "from below, x = " << x;
+        }
+        DestroyImmediate(ground);
+    }
+}
+
 TEST_F(Queries, OverlapCircleAppendsEachColliderOnTheMaskOnce) {
     Collider2D* crate = StaticBox("Crate", {1, 0}, 11);
     Collider2D* zombie = StaticBox("Zombie", {-1.2f, 1}, 17);

@@ -104,6 +104,29 @@ TEST_F(VisibilityEvents, EnteringAndLeavingTheViewIsHeardOncePerChange) {
     });
 }
 
+// Bounds are kept between frames while nothing moves: a parent that moves, grows or writes its
+// physics pose back, and a picture of another size, must each still be seen.
+TEST_F(VisibilityEvents, MovesAboveTheSpriteAndANewPictureAreSeen) {
+    hw::Camera* cam = CameraAt("Camera", 0);
+    hw::GameObject* holder = Make("Holder");
+    holder->transform().SetPosition({500, 0, 0});
+    crate_->transform().SetParent(&holder->transform(), false);
+    crate_->transform().SetLocalPosition({0, 0, 0});
+    float out = JustInsideRight(cam, -0.05f);
+    std::string error;
+    hw::SpriteRef wide = hw::LoadSprite("sprites/level/finish_flag.svg", 10, error);
+    ASSERT_TRUE(wide) << error;
+    ASSERT_GT(wide->worldSize().x / 2, halfWidth_ + 0.5f);
+    Play({
+        {"the parent moved into the view", [&] { holder->transform().SetPosition({0, 0, 0}); }, 1, 0},
+        {"the parent written back by physics, out of view",
+         [&] { holder->transform().SetWorldPoseFromPhysics({out, 0}, 0); }, 1, 1},
+        {"the parent grew back into the view", [&] { holder->transform().SetLocalScale({30, 1, 1}); }, 2, 1},
+        {"the parent shrank", [&] { holder->transform().SetLocalScale({1, 1, 1}); }, 2, 2},
+        {"a wider picture, which reaches into the view", [&] { sprite_->sprite = wide; }, 3, 2},
+    });
+}
+
 // Seen by any one enabled camera is visible; only when no enabled camera sees it is it not.
 TEST_F(VisibilityEvents, EveryEnabledCameraCountsAndDisabledOnesDoNot) {
     hw::Camera* left = CameraAt("Left", 0);
