@@ -9,8 +9,31 @@ binary=${1:-./build/hillwreck}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-echo "-- main path: the tutorial's purchase, then play, drive 1-1 until the run ends, Enter back, three times, then Esc"
-"$binary" --data-dir "$data" --script tests/scripts/main-path.json
+echo "-- main path: the tutorial's purchase, then play, drive 1-1 until the run ends, Esc back, three times, then quit"
+"$binary" --data-dir "$data" --script tests/scripts/main-path.json --dump-state > "$data/window-state.json"
+echo "-- the same script headless ends in the same state"
+headless=$(mktemp -d)
+trap 'rm -rf "$data" "$headless"' EXIT
+"$binary" --headless --data-dir "$headless" --script tests/scripts/main-path.json --dump-state > "$headless/state.json"
+python3 - "$data" "$headless" <<'PY'
+import json, sys
+window, headless = sys.argv[1], sys.argv[2]
+a = json.load(open(f"{window}/window-state.json"))
+b = json.load(open(f"{headless}/state.json"))
+if a != b:
+    diff = [k for k in set(a) | set(b) if a.get(k) != b.get(k)]
+    sys.exit(f"the window's run ended unlike the headless one in {sorted(diff)}")
+# The tutorial's purchase sent one buy_event, its five parameters in order.
+events = [json.loads(line) for line in open(f"{window}/analytics.jsonl")]
+buys = [e for e in events if e["event"] == "buy_event"]
+keys = ["buy_event_coins", "buy_event_upgradenumber", "buy_event_upgradelevel",
+        "buy_event_levelnumber", "buy_event_sectionnumber"]
+if len(buys) != 1 or list(buys[0]["params"]) != keys:
+    sys.exit(f"expected one buy_event with {keys}, got {buys}")
+if list(buys[0]["params"].values()) != [0, 5, 1, 1, 1]:
+    sys.exit(f"the fuel purchase should leave 0 coins at fuel level 1 on 1-1: {buys[0]}")
+print("same end state; one buy_event", buys[0]["params"])
+PY
 for stage in 1 2 3 4; do
   for section in 1 2 3; do
     echo "-- lvl_${stage}_${section}: 60 frames"
