@@ -215,6 +215,23 @@ TEST_F(MenuWindows, TheCloseActionClosesOneStillWindowInItsOrderAndEscOffersToQu
     EXPECT_TRUE(engine().quitRequested()) << "Enter answers the window's yes";
 }
 
+// No menu operation opens the rate-us window; shown by the scene, its button clicks and sends it
+// up to (0, 950), and the menu fader behind it goes.
+TEST_F(MenuWindows, TheRateUsButtonClosesItsWindow) {
+    Returning(0);
+    LoadMenu();
+    menu().rateUsWindow->anchoredPosition = {0, 0};
+    menu().rateUsWindow->gameObject()->SetActive(true);
+    menu().menuFader->gameObject()->SetActive(true);
+    const int clicks = SoundsPlayed();
+    Tap("Canvas/RateUsWindow/RateButton");
+    EXPECT_EQ(SoundsPlayed(), clicks + 1);
+    Wait(kWindowMove);
+    EXPECT_FALSE(Active("Canvas/RateUsWindow"));
+    EXPECT_TRUE(Near(At("Canvas/RateUsWindow"), {0, 950}));
+    EXPECT_FALSE(menu().menuFader->gameObject()->activeSelf());
+}
+
 // A story with n characters stays empty for a second, then shows 0, 1, 2 ... n characters at
 // steps 0.02 to 0.07 s apart, holds the whole text 1.5 s, and fades away for good.
 TEST_F(MenuWindows, TheIntroTypesItsStoryHoldsItAndIsShownOnce) {
