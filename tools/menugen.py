@@ -24,6 +24,7 @@ import re
 import sys
 
 import generated
+import menugen_windows
 
 RESOURCES = generated.RESOURCES
 CAR_COUNT = 4
@@ -379,7 +380,7 @@ def dump(o):
 
 
 def make():
-    files = {"scenes/menu.json": dump(scene())}
+    files = {"scenes/menu.json": dump(menugen_windows.add(scene()))}
     for i in range(CAR_COUNT):
         files[f"prefabs/menu/car_card_{i}.json"] = dump(car_card(i))
     return files

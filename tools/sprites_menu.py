@@ -273,6 +273,112 @@ def world_map():
           f'L6 24 Q6 6 24 6 Z" fill="{PAPER}" stroke="{INK}" stroke-width="6"/>\n')
 
 
+# ---- settings, the other windows and the story pages --------------------------------------------
+
+def windows():
+    panel("window_settings", 1000, 680, "#27303b", "#0f1318", r=36, lip=12)
+    panel("window_small", 900, 520, "#27303b", "#0f1318", r=36, lip=12)
+    button("button_yes", 300, 120, "#3fa34d", "#1f5a28")
+    button("button_no", 300, 120, "#d8412f", "#6e1c12")
+    button("button_skip", 360, 120, "#2f6fd8", "#173a75")
+    button("button_round", 110, 110, "#2c3440", "#0d1014")
+    write("icon_settings", 96, 96,
+          f'<polygon points="{gear(48, 48, 40, 30, 8)}" fill="{PAPER}" stroke="{INK}" stroke-width="5"/>\n'
+          f'<circle cx="48" cy="48" r="13" fill="{INK}"/>\n')
+    write("icon_quit", 96, 96,
+          f'<path d="M30 26 A28 28 0 1 0 66 26" fill="none" stroke="{INK}" stroke-width="16" '
+          'stroke-linecap="round"/>\n'
+          f'<path d="M30 26 A28 28 0 1 0 66 26" fill="none" stroke="{PAPER}" stroke-width="9" '
+          'stroke-linecap="round"/>\n'
+          f'<path d="M48 10 L48 46" stroke="{INK}" stroke-width="16" stroke-linecap="round"/>\n'
+          f'<path d="M48 10 L48 46" stroke="{PAPER}" stroke-width="9" stroke-linecap="round"/>\n')
+    # The switches: a round plate, green when on and grey when off, with its picture and, when
+    # off, a red bar across it.
+    for name, fill, edge in (("switch_on", "#3fa34d", "#1f5a28"), ("switch_off", "#5d636b", "#2a2e33")):
+        write(name, 170, 170,
+              f'<circle cx="85" cy="92" r="78" fill="{edge}"/>\n'
+              f'<circle cx="85" cy="84" r="78" fill="{fill}" stroke="{edge}" stroke-width="6"/>\n'
+              '<ellipse cx="85" cy="40" rx="52" ry="20" fill="#fff" opacity="0.18"/>\n')
+    write("switch_disabled", 170, 170,
+          '<path d="M36 134 L134 36" stroke="#14161a" stroke-width="26" stroke-linecap="round"/>\n'
+          '<path d="M36 134 L134 36" stroke="#d8412f" stroke-width="16" stroke-linecap="round"/>\n')
+    write("icon_music", 110, 110,
+          f'<path d="M40 80 L40 22 L90 12 L90 70" fill="none" stroke="{PAPER}" stroke-width="9" '
+          'stroke-linejoin="round"/>\n'
+          f'<ellipse cx="30" cy="82" rx="16" ry="12" fill="{PAPER}"/><ellipse cx="80" cy="72" rx="16" ry="12" '
+          f'fill="{PAPER}"/>\n')
+    write("icon_sound", 110, 110,
+          f'<path d="M14 40 L36 40 L62 16 L62 94 L36 70 L14 70 Z" fill="{PAPER}" stroke="{INK}" stroke-width="4" '
+          'stroke-linejoin="round"/>\n'
+          f'<path d="M74 36 Q86 55 74 74 M84 24 Q104 55 84 86" fill="none" stroke="{PAPER}" stroke-width="7" '
+          'stroke-linecap="round"/>\n')
+    # The language arrows point right; the left one is drawn mirrored.
+    write("roll_arrow", 90, 110,
+          f'<path d="M14 8 L84 55 L14 102 Z" fill="{GOLD}" stroke="{INK}" stroke-width="7" '
+          'stroke-linejoin="round"/>\n')
+    write("stars", 520, 104, "".join(
+        f'<polygon points="{star(52 + 104 * k, 54, 48, 20)}" fill="{GOLD}" stroke="{INK}" stroke-width="5" '
+        'stroke-linejoin="round"/>' for k in range(5)) + "\n")
+    write("trophy", 200, 220,
+          f'<path d="M50 20 L150 20 L146 90 Q140 140 100 146 Q60 140 54 90 Z" fill="{GOLD}" stroke="{INK}" '
+          'stroke-width="7"/>\n'
+          f'<path d="M52 40 Q14 40 22 74 Q30 100 58 104 M148 40 Q186 40 178 74 Q170 100 142 104" fill="none" '
+          f'stroke="{INK}" stroke-width="9"/>\n'
+          f'<rect x="88" y="146" width="24" height="34" fill="{GOLD_DARK}" stroke="{INK}" stroke-width="5"/>\n'
+          f'<rect x="52" y="178" width="96" height="30" rx="6" fill="#6b4e2e" stroke="{INK}" stroke-width="6"/>\n')
+    # A story page: a night road out of the hills, stretched over any screen.
+    hills = [(0, 700)] + [(x, 640 + 50 * math.sin(x / 150) + 30 * math.sin(x / 53)) for x in range(0, 1921, 40)] + \
+        [(1920, 1080), (0, 1080)]
+    near = [(0, 860)] + [(x, 820 + 40 * math.sin(x / 210 + 1) + 20 * math.sin(x / 71)) for x in range(0, 1921, 40)] + \
+        [(1920, 1080), (0, 1080)]
+    write("story", 1920, 1080,
+          '<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#0b1020"/>'
+          '<stop offset="1" stop-color="#3a2a3a"/></linearGradient></defs>\n'
+          '<rect width="1920" height="1080" fill="url(#s)"/>\n'
+          '<circle cx="1560" cy="190" r="90" fill="#e8e2c8" opacity="0.85"/>\n'
+          f'<polygon points="{points(hills)}" fill="#1a1f2b"/>\n'
+          f'<polygon points="{points(near)}" fill="#0e1118"/>\n', stretch=True)
+
+
+# ---- the flags of the seven languages, in language-index order -----------------------------------
+
+def flags():
+    w, h = 180, 120
+
+    def flag(name, body):
+        write(f"flag_{name}", w, h, f'<clipPath id="c"><rect width="{w}" height="{h}" rx="10"/></clipPath>\n'
+                                    f'<g clip-path="url(#c)">{body}</g>\n'
+                                    f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="10" fill="none" '
+                                    f'stroke="{INK}" stroke-width="4"/>\n')
+
+    def bands(colours, vertical):
+        n = len(colours)
+        if vertical:
+            return "".join(f'<rect x="{w * k / n:.0f}" width="{w / n + 1:.0f}" height="{h}" fill="{c}"/>'
+                           for k, c in enumerate(colours))
+        return "".join(f'<rect y="{h * k / n:.0f}" width="{w}" height="{h / n + 1:.0f}" fill="{c}"/>'
+                       for k, c in enumerate(colours))
+
+    flag("en", f'<rect width="{w}" height="{h}" fill="#012169"/>'
+               f'<path d="M0 0 L{w} {h} M{w} 0 L0 {h}" stroke="#fff" stroke-width="24"/>'
+               f'<path d="M0 0 L{w} {h} M{w} 0 L0 {h}" stroke="#c8102e" stroke-width="8"/>'
+               f'<path d="M{w / 2:.0f} 0 L{w / 2:.0f} {h} M0 {h / 2:.0f} L{w} {h / 2:.0f}" stroke="#fff" '
+               'stroke-width="36"/>'
+               f'<path d="M{w / 2:.0f} 0 L{w / 2:.0f} {h} M0 {h / 2:.0f} L{w} {h / 2:.0f}" stroke="#c8102e" '
+               'stroke-width="20"/>')
+    flag("de", bands(["#000", "#dd0000", "#ffce00"], False))
+    flag("es", f'<rect width="{w}" height="{h}" fill="#aa151b"/><rect y="30" width="{w}" height="60" fill="#f1bf00"/>')
+    flag("fr", bands(["#0055a4", "#fff", "#ef4135"], True))
+    flag("it", bands(["#009246", "#fff", "#ce2b37"], True))
+    flag("pt", f'<rect width="{w}" height="{h}" fill="#ff0000"/><rect width="72" height="{h}" fill="#006600"/>'
+               '<circle cx="72" cy="60" r="24" fill="#ffcc00" stroke="#000" stroke-width="2"/>'
+               '<rect x="62" y="46" width="20" height="26" rx="6" fill="#fff" stroke="#ff0000" stroke-width="4"/>')
+    small = "".join(f'<polygon points="{star(x, y, 7, 3)}" fill="#ffde00"/>'
+                    for x, y in ((62, 18), (74, 32), (74, 50), (62, 62)))
+    flag("cn", f'<rect width="{w}" height="{h}" fill="#de2910"/>'
+               f'<polygon points="{star(32, 36, 20, 8)}" fill="#ffde00"/>' + small)
+
+
 def make():
     """Every sprite this tool makes, by its path below resources/."""
     SPRITES.clear()
@@ -281,6 +387,8 @@ def make():
     cards()
     icons()
     world_map()
+    windows()
+    flags()
     return dict(SPRITES)
 
 

@@ -52,6 +52,7 @@ void MenuController::Reflect(hw::Fields<MenuController>& f) {
         "animatedRoadLR", &MenuController::animatedRoadLR)("finishX", &MenuController::finishX)(
         "mapGarageBtn", &MenuController::mapGarageBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
         "stageText", &MenuController::stageText);
+    ReflectWindows(f);
 }
 
 void MenuController::Awake() {
@@ -60,12 +61,14 @@ void MenuController::Awake() {
     BindClick(upgradeWindowBuyButton, this, &MenuController::BuyUpgrade);
     BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
     BindClick(mapGarageBtn, this, &MenuController::MapOut);
+    BindWindowControls();
 }
 
 void MenuController::OnDestroy() {
     if (hw::Engine* e = hw::Engine::CurrentOrNull()) {
         e->ui().RemoveBackHandler(windowBackHandler_);
         e->ui().RemoveBackHandler(mapBackHandler_);
+        e->ui().RemoveBackHandler(menuBackHandler_);
     }
 }
 

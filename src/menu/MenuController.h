@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/Sprite.h"
 #include "platform/routine/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,6 +17,8 @@
 class CarUIObject;
 class CheckpointUIObject;
 class MenuMusicController;
+class MenuTextController;
+class TypeWriterEffect;
 class UpgradeUIObject;
 
 // The menu scene's controller (on the object tagged "MenuController"): the menu's start-up, the
@@ -115,10 +119,6 @@ public:
     void SetStageName();
     void PlayButtonPressed();
 
-    // Menu windows.
-    void CloseActualWindow();
-    void SetOutro();
-
     static void Reflect(hw::Fields<MenuController>& f);
 
 private:
@@ -138,8 +138,6 @@ private:
     void FinishMapAnimation();
     hw::Vec2 CheckpointPosition(int checkpoint) const;
 
-    void InitSettingsWindow();
-    void SetIntro();
     // Lifts the top fader off the menu after a second, then runs `then`.
     void UncoverMenu(std::function<void()> then);
 
@@ -152,4 +150,71 @@ private:
     // Esc and a controller's B while the upgrade window or the map is open.
     int windowBackHandler_ = 0;
     int mapBackHandler_ = 0;
+
+    // Menu windows, stories and tutorial.
+public:
+    MenuTextController* menuTextController = nullptr;
+    hw::RectTransform* settingsWindow = nullptr;
+    hw::RectTransform* quitWindow = nullptr;
+    hw::RectTransform* gameFinishedWindow = nullptr;
+    hw::RectTransform* rateUsWindow = nullptr;
+    // Behind the settings, quit and shop windows (the menu fader is behind the other two).
+    hw::RectTransform* windowFader = nullptr;
+    hw::Image* musicBtnBg = nullptr;
+    hw::Image* soundBtnBg = nullptr;
+    hw::GameObject* musicDisGO = nullptr;
+    hw::GameObject* soundDisGO = nullptr;
+    // 0 a switch that is on, 1 one that is off.
+    std::array<hw::SpriteRef, 2> musicSoundBgSprites;
+    hw::Label* gameNameText = nullptr;
+    hw::Label* versionText = nullptr;
+    hw::Image* languageImg = nullptr;
+    // One flag per language index.
+    std::vector<hw::SpriteRef> languageSprites;
+    hw::GameObject* intro = nullptr;
+    hw::GameObject* outro = nullptr;
+    TypeWriterEffect* typeWriterEffectIntro = nullptr;
+    TypeWriterEffect* typeWriterEffectOutro = nullptr;
+    // The controls bound to the operations below.
+    hw::Button* settingsButton = nullptr;
+    hw::Button* quitButton = nullptr;
+    hw::Button* musicButton = nullptr;
+    hw::Button* soundButton = nullptr;
+    hw::Button* languageLeftButton = nullptr;
+    hw::Button* languageRightButton = nullptr;
+    hw::Button* quitYesButton = nullptr;
+    hw::Button* rateUsButton = nullptr;
+    // Every control that closes a window of these (the quit window's "no" among them).
+    std::vector<hw::Button*> closeWindowButtons;
+
+    void SettingsWindowIn();
+    void MusicButtonPressed();
+    void SoundButtonPressed();
+    void RollLanguageLeft();
+    void RollLanguageRight();
+    void QuitWindowIn();
+    void QuitGame();
+    void CloseActualWindow();
+    void GameFinishedWindowIn();
+    void RateUs();
+    void SetOutro();
+    void IntroOutroOut();
+
+private:
+    static void ReflectWindows(hw::Fields<MenuController>& f);
+    void BindWindowControls();
+    void InitSettingsWindow();
+    void SetIntro();
+    void SettingsWindowOut();
+    void QuitWindowOut();
+    void GameFinishedWindowOut();
+    void RateUsWindowIn(float delay);
+    void RateUsWindowOut(float delay);
+    void SetLanguage(int languageIdx);
+    // Esc and a controller's B in the garage: close the open window, or offer to quit.
+    void BackPressed();
+    // The window's object is active and it is not moving.
+    bool CanClose(const hw::RectTransform* window) const;
+
+    int menuBackHandler_ = 0;
 };

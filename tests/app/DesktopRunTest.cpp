@@ -33,16 +33,19 @@ protected:
     hwtest::TempDir data_, files_;
 };
 
-// Esc quits from the menu (no window open to take it), but not from a level section, where it
-// is left to the level's own windows: only the script's quit ends that run.
+// Esc in the menu's garage asks whether to quit, and Enter answers yes; in a level section Esc is
+// left to the level's own windows: only the script's quit ends that run.
 TEST_F(DesktopRun, EscQuitsOutsideALevelOnly) {
-    auto script = Write("esc.json", R"([[1.0, "key", "Escape", "tap"], [3.0, "quit"]])");
+    auto esc = Write("esc.json", R"([[1.0, "key", "Escape", "tap"], [3.0, "quit"]])");
+    auto ask = Write("ask.json", R"([[2.0, "key", "Escape", "tap"], [2.6, "key", "Return", "tap"], [4.0, "quit"]])");
+    ASSERT_EQ(hwtest::RunHillwreck("save set showIntro int 0 --data-dir " + data_.path().string()).status, 0);
     struct Case {
         const char* scene;
-        double endsAfter;  // seconds of the run
-    } cases[] = {{"menu", 1.0}, {"lvl_1_1", 3.0}, {"lvl_4_3", 3.0}};
+        fs::path script;
+        double endsAfter;  // seconds of the run (a button answers as its key comes up)
+    } cases[] = {{"menu", ask, 2.65}, {"lvl_1_1", esc, 3.0}, {"lvl_4_3", esc, 3.0}};
     for (const Case& c : cases) {
-        auto r = Run(std::string("--headless --scene ") + c.scene + " --script " + script.string() + " --dump-state");
+        auto r = Run(std::string("--headless --scene ") + c.scene + " --script " + c.script.string() + " --dump-state");
         ASSERT_EQ(r.status, 0) << c.scene << "\n" << r.err;
         auto run = nlohmann::json::parse(r.out)["Run"];
         EXPECT_EQ(run["scene"], c.scene);

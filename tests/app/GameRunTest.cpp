@@ -146,6 +146,7 @@ TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
     ASSERT_EQ(r.status, 0) << r.err;
     auto state = nlohmann::json::parse(r.out);
     EXPECT_EQ(state["Run"]["scene"], "menu");
+    EXPECT_FALSE(state["GameData"]["showIntro"]) << "the intro was skipped, and is seen";
     // The tutorial's purchase on the first visit.
     EXPECT_EQ(state["GameData"]["updateLevels"][0][4], 1);
     EXPECT_FALSE(state["GameData"]["showTutorial"]);
@@ -156,6 +157,44 @@ TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
     EXPECT_GT(state["GameData"]["bestResults"][0].get<float>(), 100) << "the runs were driven and stored";
     EXPECT_GT(state["CoinManager"]["coins"].get<int>(), 50 + 3 * 150) << "each run paid its result";
     EXPECT_FALSE(fs::exists(data_.path() / "prefs.sqlite-wal")) << "the store was closed";
+}
+
+// A fresh install as a player meets it: the intro types its whole story and fades; until then
+// its page covers the garage, so taps on the cards do nothing. Then the tutorial: only the fuel
+// card reacts, the map stays shut, the purchase frees the play button.
+TEST_F(GameRun, AFreshInstallShowsTheWholeIntroAndThenTheTutorial) {
+    // Canvas points: the fuel card, the turbo card, the map button, the buy button.
+    auto script = Write("fresh.json", R"([
+        [10.5, "pointer", 1076, 920, "tap"],
+        [27.5, "pointer", 142, 920, "tap"],
+        [28.0, "pointer", 260, 578, "tap"],
+        [29.0, "pointer", 1076, 920, "tap"],
+        [30.5, "pointer", 960, 595, "tap"],
+        [32.0, "quit"]])");
+    auto r = Run("--headless --script " + script.string() + " --dump-state");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["Run"]["scene"], "menu");
+    EXPECT_FALSE(state["GameData"]["showIntro"]);
+    EXPECT_TRUE(state["GameData"]["showTutorial"]) << "play was not pressed";
+    EXPECT_EQ(state["GameData"]["updateLevels"][0][4], 1) << "one fuel level, bought once the intro had gone";
+    EXPECT_EQ(state["GameData"]["updateLevels"][0][0], 0) << "the turbo card did not react";
+    EXPECT_EQ(state["CoinManager"]["coins"], 0);
+
+    // The same taps on the fuel card and the buy button while the story types reach nothing, and
+    // a game closed during the intro shows it again.
+    auto early = Write("early.json", R"([
+        [10.5, "pointer", 1076, 920, "tap"],
+        [12.0, "pointer", 960, 595, "tap"],
+        [13.0, "quit"]])");
+    hwtest::TempDir other;
+    auto closed = hwtest::RunHillwreck("--headless --script " + early.string() + " --dump-state --data-dir " +
+                                       other.path().string());
+    ASSERT_EQ(closed.status, 0) << closed.err;
+    state = nlohmann::json::parse(closed.out);
+    EXPECT_TRUE(state["GameData"]["showIntro"]);
+    EXPECT_EQ(state["GameData"]["updateLevels"][0][4], 0);
+    EXPECT_EQ(state["CoinManager"]["coins"], 50);
 }
 
 TEST(ScriptCanvas, CanvasCoordinatesScaleWithTheWindowHeight) {

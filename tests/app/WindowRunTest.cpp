@@ -28,6 +28,10 @@ protected:
     // In a sanitizer build the window's run checks memory as every run does, but not leaks: the
     // system's GL driver leaves blocks behind that the leak checker cannot name once the driver
     // is unloaded. The headless runs of the game's own code keep the leak check.
+    // A player who has seen the intro, so the menu opens on the garage.
+    static void IntroSeen(const fs::path& dataDir) {
+        ASSERT_EQ(hwtest::RunHillwreck("save set showIntro int 0 --data-dir " + dataDir.string()).status, 0);
+    }
     hwtest::BinaryRun Windowed(const std::string& args, const std::string& environment = "") {
         return hwtest::RunCommand(
             environment +
@@ -72,6 +76,7 @@ protected:
 
 TEST_F(WindowRun, TheWindowDrawsTheMenuAndASection) {
     // The menu lifts its cover after 1.4 s.
+    IntroSeen(data_.path());
     for (auto [scene, frames] : {std::pair{"menu", 60}, {"lvl_1_1", 75}, {"lvl_4_3", 75}}) {
         fs::path shot = files_.path() / (std::string(scene) + ".png");
         auto r = Windowed(std::string("--scene ") + scene + " --frames " + std::to_string(frames) + " --screenshot " +
@@ -93,12 +98,14 @@ TEST_F(WindowRun, AScriptEndsTheSameWithAndWithoutAWindow) {
         fs::path script;
         const char* scene;
     };
+    IntroSeen(data_.path());
     for (const Case& c : {Case{menu, "menu"}, Case{drive, "lvl_1_1"}}) {
         SCOPED_TRACE(c.scene);
         std::string args = std::string("--scene ") + c.scene + " --script " + c.script.string() + " --dump-state";
         auto windowed = Windowed(args);
         ASSERT_EQ(windowed.status, 0) << windowed.err;
         hwtest::TempDir other;
+        IntroSeen(other.path());
         auto headless = hwtest::RunHillwreck("--headless " + args + " --data-dir " + other.path().string());
         ASSERT_EQ(headless.status, 0) << headless.err;
         auto a = nlohmann::json::parse(windowed.out), b = nlohmann::json::parse(headless.out);

@@ -297,6 +297,7 @@ TEST_F(Garage, WithSoundsOffNothingClicksOrDrillsAndTheMusicStillFades) {
 // The first visit: only the fuel card reacts, once; buying closes the window and frees the play
 // button; pressing play ends the tutorial.
 TEST_F(Garage, TheTutorialLeadsFromTheFuelCardToThePurchaseAndThePlayButton) {
+    GameData::SetIntro(false);  // the intro seen, the app closed before the first run
     LoadMenu();
     AD* ad = Adverts();
     ASSERT_TRUE(GameData::showTutorial);
@@ -358,7 +359,10 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     auto* mapButton = Object(kMap)->GetComponent<hw::Button>();
     auto* playButton = Object(kPlay)->GetComponent<hw::Button>();
     Key(hw::Key::Right);
-    EXPECT_EQ(Focus(), mapButton) << "the focus starts at the top left";
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/SettingsButton")->GetComponent<hw::Button>())
+        << "the focus starts at the top left";
+    Key(hw::Key::Down);
+    EXPECT_EQ(Focus(), mapButton);
     Key(hw::Key::PadRight);
     EXPECT_EQ(Focus(), playButton);
     Key(hw::Key::Down);
@@ -378,6 +382,7 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     Wait(1);
     EXPECT_FALSE(WindowOpen());
     Key(hw::Key::PadUp);
+    Key(hw::Key::PadDown);
     Key(hw::Key::PadRight);
     EXPECT_EQ(Focus(), playButton);
     Key(hw::Key::PadA);

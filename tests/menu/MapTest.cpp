@@ -103,7 +103,13 @@ TEST_F(Map, AfterTheLastSectionTheRoadReachesTheFinishAndTheMapEndsFinished) {
     EXPECT_TRUE(Near(MarkerAt(), menu().finishX->canvasPosition()));
     EXPECT_EQ(PositionLabel(), "END");
     EXPECT_FALSE(menu().mapGarageBtn->interactable);
-    Wait(1);
+    // The outro follows (skipped here); its end lays out the finished map under the
+    // game-finished window, whose close frees the garage button.
+    Wait(1.5f);
+    Tap("Canvas/Outro/SkipButton");
+    Wait(2.5f);
+    menu().CloseActualWindow();
+    Wait(0.5f);
     ASSERT_EQ(Road().positionCount(), 13) << "the finished map once the end has been shown";
     EXPECT_TRUE(Near(Road().GetPosition(12), menu().finishX->canvasPosition()));
     EXPECT_EQ(PositionLabel(), "S-4-3");

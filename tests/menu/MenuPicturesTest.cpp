@@ -45,7 +45,7 @@ protected:
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     }
 
-    void CheckTexts(const std::string& what) {
+    void CheckTexts(const std::string& what, size_t texts = 2) {
         SCOPED_TRACE(what);
         const int w = engine().screenWidth(), h = engine().screenHeight();
         std::vector<std::pair<Box, std::string>> seen;
@@ -66,7 +66,7 @@ protected:
                 EXPECT_FALSE(box.Overlaps(other)) << path << " overlaps " << otherPath;
             seen.emplace_back(box, path);
         }
-        EXPECT_GE(seen.size(), 2u) << "the texts were found";
+        EXPECT_GE(seen.size(), texts) << "the texts were found";
     }
 
     void Save(const std::string& name) {
@@ -125,6 +125,55 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
             Wait(1.3f);
             CheckTexts("map");
             Save("map");
+        }
+    }
+}
+
+// The intro (its whole story), the first visit's garage with the tutorial's arrows, the settings
+// window, the quit window and the game-finished window, in the seven languages on both screens.
+TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScreens) {
+    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}}) {
+        for (int language = 0; language < 7; ++language) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " language " + std::to_string(language));
+            hw::PrefsStore::SetInt("languageIdx", language);
+            TextManager::InitLanguage();
+            // As a fresh install meets the menu.
+            Returning(50);
+            GameData::SetUpgradeLevels(0, {});
+            GameData::SetIntro(true);
+            GameData::SetShowTutorial(true);
+            engine().SetScreenSize(w, h);
+            EXPECT_TRUE(engine().scenes().LoadSceneNow("menu")) << engine().scenes().lastError();
+            menu_ = hw::GameObject::FindWithTag("MenuController")->GetComponent<MenuController>();
+            ASSERT_TRUE(GameData::showIntro) << "a fresh install";
+            Wait(4.0f);
+            ASSERT_TRUE(Active("Canvas/Intro"));
+            Tap("Canvas/Intro/SkipButton");
+            CheckTexts("intro");
+            Save("intro");
+            Wait(3.5f);
+            ASSERT_FALSE(Active("Canvas/Intro"));
+            CheckTexts("tutorial");
+            Save("tutorial");
+
+            Tap("Canvas/Garage/SettingsButton");
+            Wait(0.5f);
+            ASSERT_TRUE(Active("Canvas/SettingsWindow"));
+            CheckTexts("settings");
+            Save("settings");
+            menu().CloseActualWindow();
+            Wait(0.5f);
+            Tap("Canvas/Garage/QuitButton");
+            Wait(0.5f);
+            ASSERT_TRUE(Active("Canvas/QuitWindow"));
+            CheckTexts("quit");
+            Save("quit");
+            menu().CloseActualWindow();
+            Wait(0.5f);
+            menu().GameFinishedWindowIn();
+            Wait(0.5f);
+            CheckTexts("game finished", 1);
+            Save("finished");
         }
     }
 }

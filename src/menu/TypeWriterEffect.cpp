@@ -1,0 +1,55 @@
+#include "menu/TypeWriterEffect.h"
+
+#include "platform/core/FieldTraits.h"
+
+#include "platform/util/Random.h"
+#include "menu/ClickBinding.h"
+#include "menu/MenuController.h"
+#include "menu/MenuMusicController.h"
+
+HW_REGISTER_COMPONENT(TypeWriterEffect);
+
+namespace {
+constexpr float kFirstWait = 1.0f;
+constexpr float kShortestStep = 0.02f, kLongestStep = 0.07f;
+// How long the whole text stays on the page before it leaves.
+constexpr float kHold = 1.5f;
+}  // namespace
+
+void TypeWriterEffect::Reflect(hw::Fields<TypeWriterEffect>& f) {
+    f("textLabel", &TypeWriterEffect::textLabel)("menuController", &TypeWriterEffect::menuController)(
+        "skipButton", &TypeWriterEffect::skipButton);
+}
+
+void TypeWriterEffect::Awake() { BindClick(skipButton, this, &TypeWriterEffect::SkipWriting); }
+
+void TypeWriterEffect::Start() {
+    if (textLabel) textLabel->maxVisibleCharacters = 0;
+}
+
+void TypeWriterEffect::StartTyping() {
+    StartCoroutine(Typing());
+    typing = true;
+}
+
+hw::Routine TypeWriterEffect::Typing() {
+    const int total = textLabel ? textLabel->characterCount() : 0;
+    int counter = 0;
+    co_await hw::WaitSeconds(kFirstWait);
+    while (typing) {
+        const int shown = counter % (total + 1);
+        if (textLabel) textLabel->maxVisibleCharacters = shown;
+        if (shown >= total) typing = false;
+        ++counter;
+        co_await hw::WaitSeconds(hw::Random::Range(kShortestStep, kLongestStep));
+    }
+    co_await hw::WaitSeconds(kHold);
+    if (menuController) menuController->IntroOutroOut();
+}
+
+void TypeWriterEffect::SkipWriting() {
+    if (menuController && menuController->musicController) menuController->musicController->PlayClickSound();
+    if (skipButton) skipButton->interactable = false;
+    if (textLabel) textLabel->maxVisibleCharacters = -1;
+    typing = false;
+}
