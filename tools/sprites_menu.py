@@ -12,6 +12,7 @@ import math
 import sys
 
 import generated
+import sprites_menu_shop
 
 SPRITES = {}
 
@@ -281,6 +282,7 @@ def make():
     cards()
     icons()
     world_map()
+    sprites_menu_shop.shop(write, panel, button)
     return dict(SPRITES)
 
 

@@ -52,6 +52,7 @@ void MenuController::Reflect(hw::Fields<MenuController>& f) {
         "animatedRoadLR", &MenuController::animatedRoadLR)("finishX", &MenuController::finishX)(
         "mapGarageBtn", &MenuController::mapGarageBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
         "stageText", &MenuController::stageText);
+    ReflectShop(f);
 }
 
 void MenuController::Awake() {
@@ -60,12 +61,14 @@ void MenuController::Awake() {
     BindClick(upgradeWindowBuyButton, this, &MenuController::BuyUpgrade);
     BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
     BindClick(mapGarageBtn, this, &MenuController::MapOut);
+    BindShop();
 }
 
 void MenuController::OnDestroy() {
     if (hw::Engine* e = hw::Engine::CurrentOrNull()) {
         e->ui().RemoveBackHandler(windowBackHandler_);
         e->ui().RemoveBackHandler(mapBackHandler_);
+        e->ui().RemoveBackHandler(shopBackHandler_);
     }
 }
 
@@ -181,7 +184,3 @@ void MenuController::SetUpgradePriceColor() {
     for (UpgradeUIObject* card : upgradeUIObjects)
         if (card) card->SetUpgradePriceColor();
 }
-
-void MenuController::CoinTextAfterAdAnimation() { UpdateCoinText(); }
-
-void MenuController::SetAdButton() {}
