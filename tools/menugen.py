@@ -379,7 +379,10 @@ def dump(o):
 
 
 def make():
-    files = {"scenes/menu.json": dump(scene())}
+    import menugen_shop
+    menu = scene()
+    menugen_shop.add(menu)
+    files = {"scenes/menu.json": dump(menu)}
     for i in range(CAR_COUNT):
         files[f"prefabs/menu/car_card_{i}.json"] = dump(car_card(i))
     return files
