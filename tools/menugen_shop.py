@@ -12,7 +12,7 @@ space (the garage), those of the shop from the canvas.
 from menugen import GOLD, INK, PAPER, button, image, label, obj, rect, stretch
 
 # The first daily bonus, and what a watched coin video in the shop pays.
-FIRST_BONUS, VIDEO_REWARD = 250, 1500
+FIRST_BONUS, VIDEO_REWARD = 200, 1500
 SHOP, GARAGE = "Canvas/ShopWindow", "Canvas/Garage"
 DAILY, WALLET = f"{SHOP}/DailyBonus", f"{SHOP}/Wallet"
 AD_BUTTON = f"{GARAGE}/AdPanel/AdButton"

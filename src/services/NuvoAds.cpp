@@ -44,7 +44,7 @@ void NuvoAds::OnEnable() {
 }
 
 void NuvoAds::Update() {
-    if (!inMenu) return;
+    if (!inMenu || wasReady_) return;
     untilReadyCheck_ -= hw::Time::unscaledDeltaTime();
     if (untilReadyCheck_ > 0) return;
     untilReadyCheck_ = kReadyCheckInterval;
@@ -68,6 +68,8 @@ void NuvoAds::ShowRewardedAd() {
         return;
     }
     const unsigned show = ++shows_;
+    // The next video may take a while to be ready; the menu's button waits for it.
+    wasReady_ = false;
     // The answer may come after the scene has gone.
     hw::WeakRef<NuvoAds> self(this);
     hw::RewardedVideo::service().Show(kPlacement, [self, show](hw::ShowResult result) {

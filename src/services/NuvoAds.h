@@ -22,7 +22,8 @@ public:
     // which hears it as a video that failed.
     void ShowRewardedAd();
 
-    // How often the menu's instance asks whether a video has become ready, in real seconds.
+    // How often the menu's instance asks whether a video has become ready, in real seconds,
+    // until one is (and again after the next show).
     static constexpr float kReadyCheckInterval = 1;
 
     void OnEnable() override;
