@@ -36,8 +36,8 @@ def panel(name, header, picture, amount, amount_button, bottom):
         obj("Header", [rect((0, 1), (0, -30), (-60, 84), pivot=(0.5, 1), anchor_max=(1, 1)),
                        label("", 56, color=PAPER, wrap=False)]),
         obj(header, art),
-        obj("Amount", [rect(pos=(0, -70), size=(560, 80)), label("", 64, color=GOLD, wrap=False)]),
-        obj("CoinStart", [rect(pos=(0, -70), size=(10, 10))]),
+        obj("Amount", [rect(pos=(0, -50), size=(560, 80)), label("", 64, color=GOLD, wrap=False)]),
+        obj("CoinStart", [rect(pos=(0, -50), size=(10, 10))]),
         *bottom,
     ])
 
@@ -47,7 +47,7 @@ def shop_window():
                                 button(interactable=False)], [
         obj("Caption", [rect((0, 0), (0, 6), (-60, -40), anchor_max=(1, 1)), label("", 60, color="#ffffff",
                                                                                     wrap=False)])])
-    next_in = obj("NextIn", [rect((0.5, 0), (0, 176), (560, 56), pivot=(0.5, 0)),
+    next_in = obj("NextIn", [rect((0.5, 0), (0, 170), (560, 50), pivot=(0.5, 0)),
                              label("", 40, color=PAPER, wrap=False)], active=False)
     watch = obj("WatchButton", [rect((0.5, 0), (0, 36), (440, 130), pivot=(0.5, 0)), image("menu/button_video"),
                                 button()], [
@@ -65,11 +65,11 @@ def garage_buttons():
     shop_button = obj("ShopButton", [rect((1, 1), (-580, -30), (340, 96), pivot=(1, 1)), image("menu/button_shop"),
                                      button(navigation="Automatic")], [
         obj("Icon", [rect((0, 0.5), (22, 4), (64, 64), pivot=(0, 0.5)), image("menu/icon_cart", raycast=False)]),
-        obj("Caption", [rect((0, 0), (40, 4), (-120, -28), anchor_max=(1, 1)), label("", 52, color=INK, wrap=False)]),
+        obj("Caption", [rect((0, 0), (20, 4), (-160, -28), anchor_max=(1, 1)), label("", 52, color=INK, wrap=False)]),
         badge()])
     ad_panel = obj("AdPanel", [rect((1, 1), (-340, -200), (340, 210), pivot=(1, 1))], [
         obj("AdButton", [rect(size=(340, 210)), image("menu/button_ad"), button(), {"type": "RectMask"}], [
-            obj("Glare", [rect(pos=(-250, 6), size=(70, 180)), image("menu/glare", raycast=False)], active=False),
+            obj("Glare", [rect(pos=(-220, 6), size=(70, 150)), image("menu/glare", raycast=False)], active=False),
             obj("Icon", [rect((0, 1), (24, -22), (80, 80), pivot=(0, 1)), image("menu/icon_video", raycast=False)]),
             obj("Amount", [rect((0, 1), (50, -24), (-130, 80), pivot=(0.5, 1), anchor_max=(1, 1)),
                            label("", 56, color=GOLD, wrap=False)]),

@@ -85,6 +85,8 @@ void ShopController::SetClaimButtonText() {
     if (hw::PrefsStore::HasKey(kPlayDateKey)) {
         StartCountdown();
     } else {
+        if (countdown_) StopCoroutine(countdown_);
+        countdown_ = {};
         ShowClaimable();
     }
 }
