@@ -380,7 +380,10 @@ def dump(o):
 
 
 def make():
-    files = {"scenes/menu.json": dump(menugen_windows.add(scene()))}
+    import menugen_shop
+    menu = menugen_windows.add(scene())
+    menugen_shop.add(menu)
+    files = {"scenes/menu.json": dump(menu)}
     for i in range(CAR_COUNT):
         files[f"prefabs/menu/car_card_{i}.json"] = dump(car_card(i))
     return files

@@ -12,6 +12,7 @@ import math
 import sys
 
 import generated
+import sprites_menu_shop
 
 SPRITES = {}
 
@@ -389,6 +390,7 @@ def make():
     world_map()
     windows()
     flags()
+    sprites_menu_shop.shop(write, panel, button)
     return dict(SPRITES)
 
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Pressable.h"
+#include "platform/time/WallClock.h"
 
 namespace hw {
 namespace {
@@ -34,7 +35,7 @@ bool ReadAction(const nlohmann::json& j, ScriptStep::Action& out) {
 // What is wrong with one step, or "" when it is sound.
 std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_string())
-        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"focus\" | \"quit\", ...]";
+        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"focus\" | \"clock\" | \"quit\", ...]";
     s.seconds = j[0].get<double>();
     if (!std::isfinite(s.seconds) || s.seconds < 0) return "the time must be 0 or more seconds";
     const std::string kind = j[1].get<std::string>();
@@ -65,11 +66,17 @@ std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
         if (j.size() != 3 || !j[2].is_string() || (j[2] != "lost" && j[2] != "gained"))
             return "a focus step is [seconds, \"focus\", \"lost\" | \"gained\"]";
         s.gained = j[2] == "gained";
+    } else if (kind == "clock") {
+        s.kind = ScriptStep::Kind::Clock;
+        std::optional<std::int64_t> shift;
+        if (j.size() == 3 && j[2].is_string()) shift = WallClock::ParseShift(j[2].get<std::string>());
+        if (!shift) return "a clock step is [seconds, \"clock\", \"+Nh\" | \"-Nh\" | \"+Ns\" | \"-Ns\"]";
+        s.clockShift = *shift;
     } else if (kind == "quit") {
         s.kind = ScriptStep::Kind::Quit;
         if (j.size() != 2) return "a quit step is [seconds, \"quit\"]";
     } else {
-        return "unknown step kind '" + kind + "' (key, pointer, press, focus, quit)";
+        return "unknown step kind '" + kind + "' (key, pointer, press, focus, clock, quit)";
     }
     return {};
 }
@@ -178,6 +185,9 @@ std::string ScriptPlayer::ApplyDue(double now, Engine& engine) {
                 deliver_(e);
                 break;
             }
+            case ScriptStep::Kind::Clock:
+                WallClock::Move(s.clockShift);
+                break;
             case ScriptStep::Kind::Quit: {
                 SDL_Event e{};
                 e.type = SDL_QUIT;

@@ -14,7 +14,7 @@ class Engine;
 // One timed step of a play script (--script FILE). Times are unscaled game time since the
 // start; a step applies at the start of the first frame at or after its time.
 struct ScriptStep {
-    enum class Kind { Key, Pointer, Press, Focus, Quit };
+    enum class Kind { Key, Pointer, Press, Focus, Clock, Quit };
     enum class Action { Down, Up, Tap };
     double seconds = 0;
     Kind kind = Kind::Quit;
@@ -24,6 +24,7 @@ struct ScriptStep {
     Vec2 canvas;       // pointer steps: canvas coordinates
     std::string path;  // press steps: the object's path
     bool gained = false;  // focus steps: the window gains the focus (else loses it)
+    long long clockShift = 0;  // clock steps: seconds the wall clock moves
     int index = 0;     // the step's place in the file, for messages
 };
 
@@ -34,7 +35,7 @@ struct ScriptReadResult {
 
 // Reads a script: a JSON list of steps such as [0.5, "key", "Return", "tap"],
 // [1.0, "pointer", 640, 360, "tap"], [2.0, "press", "ResultWindow/GarageButton"],
-// [3.0, "focus", "lost"], [30.0, "quit"].
+// [3.0, "focus", "lost"], [4.0, "clock", "+24h"], [30.0, "quit"].
 ScriptReadResult ReadScript(const std::string& file);
 ScriptReadResult ParseScript(const std::string& text, const std::string& label);
 

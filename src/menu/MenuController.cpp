@@ -53,6 +53,7 @@ void MenuController::Reflect(hw::Fields<MenuController>& f) {
         "mapGarageBtn", &MenuController::mapGarageBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
         "stageText", &MenuController::stageText);
     ReflectWindows(f);
+    ReflectShop(f);
 }
 
 void MenuController::Awake() {
@@ -62,6 +63,7 @@ void MenuController::Awake() {
     BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
     BindClick(mapGarageBtn, this, &MenuController::MapOut);
     BindWindowControls();
+    BindShop();
 }
 
 void MenuController::OnDestroy() {
@@ -69,6 +71,7 @@ void MenuController::OnDestroy() {
         e->ui().RemoveBackHandler(windowBackHandler_);
         e->ui().RemoveBackHandler(mapBackHandler_);
         e->ui().RemoveBackHandler(menuBackHandler_);
+        e->ui().RemoveBackHandler(shopBackHandler_);
     }
 }
 
@@ -80,6 +83,8 @@ void MenuController::Start() {
     if (musicController) musicController->InitMusic();
     WriteCoinText();
     SetStageName();
+    // The advert button shows, still locked, until a ready video sets it up.
+    if (adButtonGO) adButtonGO->SetActive(true);
     if (GameData::showIntro) {
         SetIntro();
     } else if (GameController::isLevelUp) {
@@ -184,7 +189,3 @@ void MenuController::SetUpgradePriceColor() {
     for (UpgradeUIObject* card : upgradeUIObjects)
         if (card) card->SetUpgradePriceColor();
 }
-
-void MenuController::CoinTextAfterAdAnimation() { UpdateCoinText(); }
-
-void MenuController::SetAdButton() {}

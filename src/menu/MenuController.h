@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLine.h"
+#include "platform/util/Curve.h"
 #include "platform/util/NumberFormat.h"
 
 class CarUIObject;
@@ -19,13 +20,16 @@ class CheckpointUIObject;
 class MenuMusicController;
 class MenuTextController;
 class TypeWriterEffect;
+class NuvoAds;
+class ShopController;
 class UpgradeUIObject;
 
 // The menu scene's controller (on the object tagged "MenuController"): the menu's start-up, the
 // garage with its upgrade cards, upgrade window and car, the map with its checkpoints and the
 // level-up animation, and the window and fade tweens every menu window shares. One hub split
 // over files: MenuController.cpp (start-up, tweens, coin label), MenuController_Garage.cpp,
-// MenuController_Map.cpp and MenuController_Windows.cpp.
+// MenuController_Map.cpp, MenuController_Shop.cpp (the shop window, the flying coins and the
+// garage's advert button) and MenuController_Windows.cpp.
 class MenuController : public hw::Component {
 public:
     MenuController();
@@ -87,11 +91,6 @@ public:
     void SetActualCar();
     void SetUpgradePriceColor();
     void UpdateCoinText();
-    // After the menu's video paid: the coin label shows the new balance (the shop's flying
-    // coins come with the shop).
-    void CoinTextAfterAdAnimation();
-    // The garage's advert button: shown while a video is ready (the button comes with the shop).
-    void SetAdButton();
     void StopCoinTextAnimation();
     void UpgradeUIObjPressed(int upgradeIdx);
     void BuyUpgrade();
@@ -121,7 +120,57 @@ public:
 
     static void Reflect(hw::Fields<MenuController>& f);
 
+    // Shop and advert button.
+    ShopController* shopController = nullptr;
+    hw::RectTransform* shopWindow = nullptr;
+    hw::RectTransform* inverseMask = nullptr;
+    // The menu's shop button and the shop's close button.
+    hw::Button* shopButton = nullptr;
+    hw::Button* shopCloseButton = nullptr;
+    hw::GameObject* coinForAnimationGO = nullptr;
+    std::vector<hw::RectTransform*> buttonAnimCoinPositions;
+    hw::RectTransform* coinAnimationTargetPosition = nullptr;
+    hw::AnimationCurve coinAnimCurve;
+    hw::GameObject* adButtonGO = nullptr;
+    hw::Button* adButton = nullptr;
+    hw::Label* adRewardText = nullptr;
+    hw::RectTransform* adButtonGlareGO = nullptr;
+    hw::RectTransform* adButtonCoinPosition = nullptr;
+    // The menu's rewarded video, which the advert button shows.
+    NuvoAds* rewardedVideo = nullptr;
+
+    void ShopWindowIn();
+    void ShopWindowOut();
+    // The count-up and the flying coins of a shop payment: 0 the daily bonus, 1 the video reward.
+    void ShopCoinAnimation(int buttonIdx);
+    // The garage's advert button, offering the last run's coins again while a video is ready.
+    void SetAdButton();
+    void OnAdButtonClick();
+    void StartAdBtnAnimation();
+    void StopAdBtnAnimation();
+    // After the menu's video paid (the balance holds the reward): count-up and flying coins.
+    void CoinTextAfterAdAnimation();
+    void AdCoinAnimation(float delay);
+
 private:
+    static void ReflectShop(hw::Fields<MenuController>& f);
+    void BindShop();
+    // The coin label counts from `from` to the balance.
+    void CountUpCoinText(int from, float seconds, float delay);
+    hw::Routine CoinAnimationEnumerator(hw::Vec2 startPosition, hw::RectTransform* animTargetGO,
+                                        hw::GameObject* coinToAnimateGO, float delay);
+    hw::Routine AdCoinAnimationEnumerator(hw::GameObject* coinToAnimateGO, float delay);
+    // One flying coin: after `delay` (shown then, if asked), placed every frame at place(t) with t
+    // growing by the frame time over `flightSeconds`; on the frame that begins at t >= 1 it
+    // lands with the coin sound and goes.
+    hw::Routine CoinFlight(hw::GameObject* coinToAnimateGO, float delay, float flightSeconds, bool showAtStart,
+                           std::function<hw::Vec2(float)> place);
+    // A copy of the coin template under `parent`, its middle at a canvas point.
+    hw::GameObject* CloneCoin(hw::Transform* parent, hw::Vec2 at);
+
+    hw::Vec2 adBtnGlareStartPos;
+    int shopBackHandler_ = 0;
+
     void SetUpgradeWindow(int upgradeIdx);
     // The buy button and its caption for the kind in the window: its price, or the maximum.
     void SetBuyButton();

@@ -5,6 +5,7 @@
 #include "platform/core/FieldTraits.h"
 
 #include "localization/TextManager.h"
+#include "menu/ShopController.h"
 #include "state/GameData.h"
 
 HW_REGISTER_COMPONENT(MenuTextController);
@@ -41,6 +42,7 @@ void MenuTextController::Reflect(hw::Fields<MenuTextController>& f) {
 #define HW_REFLECT_LABEL(field, value) f(#field, &MenuTextController::field);
     HW_MENU_LABELS(HW_REFLECT_LABEL)
 #undef HW_REFLECT_LABEL
+    f("shopController", &MenuTextController::shopController);
 }
 
 void MenuTextController::Awake() { SetTexts(); }
@@ -50,4 +52,5 @@ void MenuTextController::SetTexts() {
     if (field) field->text = (value);
     HW_MENU_LABELS(HW_WRITE_LABEL)
 #undef HW_WRITE_LABEL
+    if (shopController) shopController->SetClaimButtonText();
 }

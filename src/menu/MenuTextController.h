@@ -3,8 +3,11 @@
 #include "platform/core/Reflection.h"
 #include "platform/ui/Label.h"
 
+class ShopController;
+
 // Writes every localized label of the menu from TextManager's texts, when it is created and
-// again after a change of language. A label the scene does not have is left out.
+// again after a change of language, and then the shop's claim button (its caption is a text
+// too). A label the scene does not have is left out.
 class MenuTextController : public hw::Component {
 public:
     hw::Label* playText = nullptr;
@@ -31,6 +34,7 @@ public:
     hw::Label* shopWindowHeaderText = nullptr;
     hw::Label* shopButtonText = nullptr;
     hw::Label* nextInText = nullptr;
+    ShopController* shopController = nullptr;
 
     void Awake() override;
     void SetTexts();

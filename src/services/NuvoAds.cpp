@@ -10,6 +10,7 @@
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/host/Analytics.h"
@@ -38,6 +39,20 @@ void NuvoAds::OnEnable() {
     hw::GameObject* menu = hw::GameObject::FindWithTag("MenuController");
     menuController = menu ? menu->GetComponent<MenuController>() : nullptr;
 #endif
+    wasReady_ = false;
+    untilReadyCheck_ = 0;
+}
+
+void NuvoAds::Update() {
+    if (!inMenu || wasReady_) return;
+    untilReadyCheck_ -= hw::Time::unscaledDeltaTime();
+    if (untilReadyCheck_ > 0) return;
+    untilReadyCheck_ = kReadyCheckInterval;
+    const bool ready = IsAdReady();
+#ifdef HILLWRECK_HAS_MENU_CONTROLLER
+    if (ready && !wasReady_ && menuController) menuController->SetAdButton();
+#endif
+    wasReady_ = ready;
 }
 
 bool NuvoAds::IsAdReady() { return hw::RewardedVideo::service().IsReady(kPlacement); }
@@ -53,6 +68,8 @@ void NuvoAds::ShowRewardedAd() {
         return;
     }
     const unsigned show = ++shows_;
+    // The next video may take a while to be ready; the menu's button waits for it.
+    wasReady_ = false;
     // The answer may come after the scene has gone.
     hw::WeakRef<NuvoAds> self(this);
     hw::RewardedVideo::service().Show(kPlacement, [self, show](hw::ShowResult result) {

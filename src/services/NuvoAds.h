@@ -22,7 +22,13 @@ public:
     // which hears it as a video that failed.
     void ShowRewardedAd();
 
+    // How often the menu's instance asks whether a video has become ready, in real seconds,
+    // until one is (and again after the next show).
+    static constexpr float kReadyCheckInterval = 1;
+
     void OnEnable() override;
+    // The menu's instance sets the garage's advert button up whenever a video becomes ready.
+    void Update() override;
     static void Reflect(hw::Fields<NuvoAds>& f);
 
 private:
@@ -34,4 +40,6 @@ private:
     // The shows so far, and the last one whose result came.
     unsigned shows_ = 0;
     unsigned resulted_ = 0;
+    bool wasReady_ = false;
+    float untilReadyCheck_ = 0;
 };

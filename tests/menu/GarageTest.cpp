@@ -41,10 +41,10 @@ protected:
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::ordered_json::parse(line));
         return out;
     }
+    // The menu's own advert bridge, answered by a desktop host that finishes every video.
     AD* Adverts() {
         host_ = hwtest::UseDesktopHost(hw::HostAnswer::Finish);
-        auto* o = engine().scenes().GetActiveScene()->CreateObject("AD");
-        return o->AddComponent<AD>();
+        return AD::Instance.get();
     }
     int PlayRequests() const { return hwtest::CountCalls(*host_, "ShowStartPlayAD"); }
     std::shared_ptr<hw::DesktopHost> host_;
@@ -300,6 +300,7 @@ TEST_F(Garage, TheTutorialLeadsFromTheFuelCardToThePurchaseAndThePlayButton) {
     GameData::SetIntro(false);  // the intro seen, the app closed before the first run
     LoadMenu();
     AD* ad = Adverts();
+    ASSERT_NE(ad, nullptr);
     ASSERT_TRUE(GameData::showTutorial);
     EXPECT_EQ(CoinManager::coins, 50);
     EXPECT_TRUE(Active("Canvas/Garage/Cards/Arrows"));
@@ -359,9 +360,14 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     auto* mapButton = Object(kMap)->GetComponent<hw::Button>();
     auto* playButton = Object(kPlay)->GetComponent<hw::Button>();
     Key(hw::Key::Right);
-    EXPECT_EQ(Focus(), Object("Canvas/Garage/SettingsButton")->GetComponent<hw::Button>())
-        << "the focus starts at the top left";
-    Key(hw::Key::Down);
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/ShopButton")->GetComponent<hw::Button>()) << "the focus starts at the top";
+    Key(hw::Key::Left);
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/QuitButton")->GetComponent<hw::Button>());
+    Key(hw::Key::PadRight);
+    Key(hw::Key::PadDown);
+    Key(hw::Key::PadDown);
+    EXPECT_EQ(Focus(), playButton);
+    Key(hw::Key::Left);
     EXPECT_EQ(Focus(), mapButton);
     Key(hw::Key::PadRight);
     EXPECT_EQ(Focus(), playButton);
@@ -381,9 +387,12 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     Key(hw::Key::Escape);
     Wait(1);
     EXPECT_FALSE(WindowOpen());
+    // From the closed window's place up to the shop button, then down the right side.
     Key(hw::Key::PadUp);
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/ShopButton")->GetComponent<hw::Button>());
     Key(hw::Key::PadDown);
-    Key(hw::Key::PadRight);
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/AdPanel/AdButton")->GetComponent<hw::Button>());
+    Key(hw::Key::PadDown);
     EXPECT_EQ(Focus(), playButton);
     Key(hw::Key::PadA);
     EXPECT_TRUE(Active("Canvas/TopFader")) << Focus()->gameObject()->Path();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "localization/TextManager.h"
+#include "menu/ShopController.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiDraw.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// Every text of the garage, an open upgrade window (each kind's) and the map, in the seven
+// Every text of the garage, an open upgrade window (each kind's), the shop and the map, in the seven
 // languages on a 16:9 and a 20:9 screen: inside its box without breaking a word, on the
 // screen, and clear of every other text. With HILLWRECK_MENU_PICTURES set to a folder, the
 // screens are also drawn there as PNG files (by the window's own drawing code, in memory).
@@ -121,6 +122,24 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
             Save("window");
             Tap(CardPath(0));
             Wait(1.0f);
+
+            // The shop with the bonus ready, then counting down after the claim.
+            hw::PrefsStore::DeleteKey("playDate");
+            menu().shopController->SetClaimButtonText();
+            Tap("Canvas/Garage/ShopButton");
+            Wait(0.6f);
+            ASSERT_TRUE(Active("Canvas/ShopWindow"));
+            CheckTexts("shop");
+            Save("shop");
+            Tap("Canvas/ShopWindow/DailyBonus/ClaimButton");
+            Wait(1.5f);
+            ASSERT_TRUE(Active("Canvas/ShopWindow/DailyBonus/NextIn"));
+            CheckTexts("shop counting down");
+            Save("shop_countdown");
+            Key(hw::Key::Escape);
+            Wait(1.0f);
+            ASSERT_FALSE(Active("Canvas/ShopWindow"));
+
             Tap(kMap);
             Wait(1.3f);
             CheckTexts("map");

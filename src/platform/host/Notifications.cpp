@@ -3,22 +3,20 @@
 #include <libnotify/notify.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/host/Host.h"
+#include "platform/time/WallClock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
 namespace {
-std::int64_t SystemSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+// The game's wall clock, so a clock moved in a test or a script moves the due times with it.
+std::int64_t SystemSeconds() { return WallClock::NowSeconds(); }
 }  // namespace
 
 LibnotifyPresenter::~LibnotifyPresenter() {

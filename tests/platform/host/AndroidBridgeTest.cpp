@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/util/Paths.h"
+#include "menu/ShopController.h"
 #include "services/AD.h"
 #include "services/EmailManager.h"
 #include "services/MoreGameManager.h"
@@ -185,19 +186,25 @@ TEST_F(AndroidBridge, EveryAdvertRequestReachesItsJavaMethodAndTheCoinVideosCall
     ad->isPlaying = true;
     Seconds(30.05);
     ad->isPlaying = false;
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"ShowStartPlayAD", "advert ShowStartPlayAD", "ShowPauseAD",
+    // The start advert leads to the menu, whose advert button asks whether a video is ready.
+    std::vector<std::string> requests = Lines();
+    std::erase(requests, "isRewardedVideoReady(rewardedVideo) = true");
+    EXPECT_EQ(requests, (std::vector<std::string>{"ShowStartPlayAD", "advert ShowStartPlayAD", "ShowPauseAD",
                                                  "advert ShowPauseAD", "ShowWinLoseAD", "advert ShowWinLoseAD",
                                                  "ShowStartAD", "advert ShowStartAD", "Show30AD", "advert Show30AD"}));
     Clear();
-    // Watched to the end, the coin videos call back by name on "AD", which looks for the shop.
+    // Watched to the end, the coin videos call back by name on "AD", which pays through the shop
+    // of the menu the start advert led to.
+    ShopController* shop = hw::GameObject::FindObjectOfType<ShopController>();
+    ASSERT_NE(shop, nullptr);
+    const int coins = CoinManager::coins;
     ad->VideoAD_Coin();
     ad->VideoAD_CoinBar();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"ShowVideoAD_Coin", "ShowVideoAD_CoinBar"}));
-    EXPECT_FALSE(Logged("no shop"));
+    EXPECT_EQ(CoinManager::coins, coins);
     Frames(1);
-    EXPECT_EQ(std::count_if(hw::Log::Captured().begin(), hw::Log::Captured().end(),
-                            [](const std::string& l) { return l.find("no shop to pay") != l.npos; }),
-              2);
+    EXPECT_EQ(CoinManager::coins, coins + 2 * shop->smallPackCoins);
+    EXPECT_FALSE(Logged("no shop"));
     // Skipped, nothing comes back.
     hw::Log::ClearCaptured();
     SetVideo(true, 1);

@@ -1,0 +1,202 @@
+#include "menu/ShopController.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/FieldTraits.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/host/Host.h"
+#include "platform/host/Notifications.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/time/WallClock.h"
+#include "platform/util/DateTime.h"
+#include "platform/util/Log.h"
+#include "platform/util/TextCase.h"
+#include "localization/TextManager.h"
+#include "menu/ClickBinding.h"
+#include "menu/MenuController.h"
+#include "services/AD.h"
+#include "state/CoinManager.h"
+
+HW_REGISTER_COMPONENT(ShopController);
+
+namespace {
+
+constexpr const char* kBonusDaysKey = "bonusDays";
+constexpr const char* kFirstClaimKey = "firstDailyBonusClaimed";
+
+std::string TwoDigits(std::int64_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+
+// The local time now to the millisecond, on the calendar's scale.
+std::int64_t NowCalendarMilliseconds() {
+    const std::int64_t ms = hw::WallClock::NowMilliseconds();
+    const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0);  // one reading of the clock
+    return hw::LocalDateTime::FromEpochSeconds(seconds).CalendarSeconds() * 1000 + (ms - seconds * 1000);
+}
+
+}  // namespace
+
+ShopController::ShopController() {
+    nfi.groupSeparator = " ";
+    nfi.decimalSeparator = ".";
+}
+
+void ShopController::Reflect(hw::Fields<ShopController>& f) {
+    f("menuController", &ShopController::menuController)("dailyBonusCoins", &ShopController::dailyBonusCoins)(
+        "smallPackCoins", &ShopController::smallPackCoins)("claimButton", &ShopController::claimButton)(
+        "claimBtnText", &ShopController::claimBtnText)("claimWindowText", &ShopController::claimWindowText)(
+        "walletOfCashWindowText", &ShopController::walletOfCashWindowText)("nextInText", &ShopController::nextInText)(
+        "menuNotificationIcon", &ShopController::menuNotificationIcon)(
+        "shopNotificationIcon", &ShopController::shopNotificationIcon)("coinADButton", &ShopController::coinADButton)(
+        "barADButton", &ShopController::barADButton);
+}
+
+void ShopController::Awake() {
+    BindClick(claimButton, this, &ShopController::ClaimBonus);
+    BindClick(coinADButton, this, &ShopController::coinAD);
+    BindClick(barADButton, this, &ShopController::barAD);
+}
+
+void ShopController::OnEnable() { SetClaimButtonText(); }
+
+void ShopController::OnDisable() {
+    StopAllCoroutines();
+    countdown_ = {};
+}
+
+std::string ShopController::Amount(int coins) const { return "+ " + nfi.Format(coins) + TextManager::coinSpriteSuffix; }
+
+void ShopController::Start() {
+    if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
+        if (hw::PrefsStore::HasKey(kBonusDaysKey)) {
+            dailyBonusCoins = hw::PrefsStore::GetInt(kBonusDaysKey) * kBonusStep;
+        } else {
+            dailyBonusCoins = 2 * kBonusStep;
+            hw::PrefsStore::SetInt(kBonusDaysKey, 2);
+        }
+    }
+    if (claimWindowText) claimWindowText->text = Amount(dailyBonusCoins);
+    if (walletOfCashWindowText) walletOfCashWindowText->text = Amount(smallPackCoins);
+    if (nextInText) nextInText->text = TextManager::nextinText + ":";
+}
+
+void ShopController::SetClaimButtonText() {
+    if (hw::PrefsStore::HasKey(kPlayDateKey)) {
+        StartCountdown();
+    } else {
+        if (countdown_) StopCoroutine(countdown_);
+        countdown_ = {};
+        ShowClaimable();
+    }
+}
+
+void ShopController::SetNotificationIcons(bool on) {
+    if (menuNotificationIcon) menuNotificationIcon->SetActive(on);
+    if (shopNotificationIcon) shopNotificationIcon->SetActive(on);
+}
+
+void ShopController::ShowClaimable() {
+    SetNotificationIcons(true);
+    if (claimButton) claimButton->interactable = true;
+    if (claimBtnText) claimBtnText->text = TextManager::collectText;
+    if (nextInText) nextInText->gameObject()->SetActive(false);
+}
+
+void ShopController::ShowCountingDown() {
+    if (nextInText) nextInText->gameObject()->SetActive(true);
+    if (claimButton) claimButton->interactable = false;
+}
+
+void ShopController::StartCountdown() {
+    ShowCountingDown();
+    // One countdown at a time: enabling and the labels both ask for it as the menu loads.
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = {};
+    if (gameObject()->activeInHierarchy()) countdown_ = StartCoroutine(TimeText());
+}
+
+hw::Routine ShopController::TimeText() {
+    ShowCountingDown();
+    if (!hw::PrefsStore::HasKey(kPlayDateKey))
+        hw::PrefsStore::SetString(kPlayDateKey, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
+    const std::string stored = hw::PrefsStore::GetString(kPlayDateKey);
+    const std::optional<hw::LocalDateTime> oldDate = hw::ParseDateExact(stored, kDateFormat);
+    if (!oldDate) {
+        // Written by something else, or damaged: the wait cannot be known, so the bonus waits no
+        // longer; the next claim stores a good date.
+        hw::Log::Error("the stored \"" + std::string(kPlayDateKey) + "\" value '" + stored + "' is not a date of the form " +
+                       kDateFormat + "; the daily bonus can be claimed");
+        ShowClaimable();
+        countdown_ = {};
+        co_return;
+    }
+    const std::int64_t claimedMs = oldDate->CalendarSeconds() * 1000;
+    auto timeToReward = [claimedMs] { return std::int64_t(kRewardSeconds) * 1000 - (NowCalendarMilliseconds() - claimedMs); };
+    std::int64_t left = timeToReward();
+    while (left >= 0) {
+        const std::int64_t totalMinutes = left / 60000;
+        if (claimBtnText)
+            claimBtnText->text =
+                TwoDigits(totalMinutes / 60) + ":" + TwoDigits(totalMinutes % 60) + ":" + TwoDigits(left / 1000 % 60);
+        left = timeToReward();
+        co_await hw::WaitSeconds(1);
+    }
+    ShowClaimable();
+    countdown_ = {};
+}
+
+void ShopController::ClaimBonus() {
+    CoinManager::AddCoins(dailyBonusCoins);
+    if (menuController) menuController->ShopCoinAnimation(0);
+    if (claimButton) claimButton->interactable = false;
+    hw::PrefsStore::SetString(kPlayDateKey, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
+    SetNotificationIcons(false);
+    SetRewardNotification();
+    StartCountdown();
+    const int claims = hw::PrefsStore::HasKey(kBonusDaysKey) ? hw::PrefsStore::GetInt(kBonusDaysKey) + 1 : 1;
+    hw::PrefsStore::SetInt(kBonusDaysKey, claims);
+    if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
+        dailyBonusCoins = claims * kBonusStep;
+    } else {
+        dailyBonusCoins = kBonusStep;
+        hw::PrefsStore::SetInt(kFirstClaimKey, 1);
+    }
+    if (claimWindowText) claimWindowText->text = Amount(dailyBonusCoins);
+}
+
+void ShopController::BuyWalletOfCash() {
+    CoinManager::AddCoins(smallPackCoins);
+    if (menuController) menuController->ShopCoinAnimation(1);
+    SetNotificationIcons(false);
+    SetRewardNotification();
+    StartCountdown();
+}
+
+void ShopController::coinAD() {
+    if (AD* ad = AD::Instance.get()) ad->VideoAD_Coin();
+}
+
+void ShopController::barAD() {
+    if (AD* ad = AD::Instance.get()) ad->VideoAD_CoinBar();
+}
+
+void ShopController::SetRewardNotification() {
+    hw::NotificationScheduler& scheduler = hw::HostBridge::host().notifications();
+    scheduler.Cancel(kNotificationId);
+    hw::LocalNotification n;
+    n.id = kNotificationId;
+    n.title = hw::ToLowerInvariant(TextManager::dailyBonusNotificationText);
+    n.message = hw::ToLowerInvariant(TextManager::dontMissTheChanceText);
+    n.delaySeconds = kRewardSeconds;
+    n.sound = false;
+    n.vibrate = true;
+    n.lights = true;
+    n.smallIconColor[0] = 0;
+    n.smallIconColor[1] = 0.5f;
+    n.smallIconColor[2] = 0.5f;
+    n.smallIconColor[3] = 1;
+    n.largeIcon = "app_icon";
+    n.ticker.clear();
+    scheduler.Schedule(n);
+}
