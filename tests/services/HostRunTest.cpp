@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,66 @@ TEST_F(AnalyticsFile, HoldsTheRunsAndTheVideosEventsWithTheirParametersInOrder) 
                   {"sectionFinishedEvent_lvl1_sec1", {"totalUpgrades"}},
                   {"coinsAfterAd", {"coinsAfterAd"}},
                   {"garage_ad", {"coinsBeforeAd", "levelnumber", "sectionnumber"}}}));
+}
+
+// One scripted game from the splash to the garage sends every event of the catalogue, each with
+// its parameters in order: a purchase (the car's last missing transmission level), a finished 1-1
+// with its result, the result window's video watched to the end, the map's garage button after
+// the level-up animation, and the garage's advert video.
+TEST(AnalyticsGame, OneScriptedGameSendsEveryEventWithItsParametersInOrder) {
+    hwtest::TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    // Car 0 one transmission level short of the top, 5000 coins, intro and tutorial seen.
+    for (const char* set : {"isFirstStart int 0", "showIntro int 0", "showTutorial int 0", "coins int 5000",
+                            "car0 string AQgAAAADAAAAAwAAAAoAAAAIAAAAAwAAAAYAAAAFAAAA"})
+        ASSERT_EQ(hwtest::RunHillwreck(std::string("save set ") + set + data).status, 0) << set;
+    auto r = hwtest::RunHillwreck("--headless --host finish --dump-state --script " HILLWRECK_SOURCE_DIR
+                                  "/tests/scripts/every-event.json" + data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["Run"]["scene"], "menu");
+
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::vector<std::string> names;
+    std::vector<nlohmann::ordered_json> params;
+    for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::ordered_json::parse(line);
+        names.push_back(e["event"]);
+        params.push_back(e["params"]);
+    }
+    ASSERT_EQ(names, (std::vector<std::string>{"buy_event", "resultEvent", "sectionFinishedEvent_lvl1_sec1",
+                                               "coinsAfterAd", "garage_ad"}));
+    auto keys = [](const nlohmann::ordered_json& p) {
+        std::vector<std::string> k;
+        for (auto& [key, value] : p.items()) {
+            EXPECT_TRUE(value.is_number_integer()) << key;
+            k.push_back(key);
+        }
+        return k;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(keys(params[0]), (Keys{"buy_event_coins", "buy_event_upgradenumber", "buy_event_upgradelevel",
+                                     "buy_event_levelnumber", "buy_event_sectionnumber"}));
+    EXPECT_EQ(keys(params[1]),
+              (Keys{"sectionNumber", "levelNumber", "distanceDiff", "lastUpgratedUpgrade", "lastUpgratedUpgradeLevel"}));
+    EXPECT_EQ(keys(params[2]), (Keys{"totalUpgrades"}));
+    EXPECT_EQ(keys(params[3]), (Keys{"coinsAfterAd"}));
+    EXPECT_EQ(keys(params[4]), (Keys{"coinsBeforeAd", "levelnumber", "sectionnumber"}));
+    // The values: the transmission's sixth level bought on 1-1; every level of the car then;
+    // the video doubles the run's total; the garage's video comes after 1-1 made 1-2 current.
+    EXPECT_EQ(params[0]["buy_event_upgradenumber"], 8);
+    EXPECT_EQ(params[0]["buy_event_upgradelevel"], 6);
+    EXPECT_EQ(params[0]["buy_event_levelnumber"], 1);
+    EXPECT_EQ(params[0]["buy_event_sectionnumber"], 1);
+    EXPECT_LT(params[0]["buy_event_coins"].get<int>(), 5000);
+    EXPECT_EQ(params[2]["totalUpgrades"], 8 + 3 + 3 + 10 + 8 + 3 + 6 + 6);
+    const int total = params[3]["coinsAfterAd"].get<int>() / 2;
+    EXPECT_EQ(params[3]["coinsAfterAd"].get<int>(), 2 * total);
+    EXPECT_EQ(params[4]["coinsBeforeAd"].get<int>(), params[0]["buy_event_coins"].get<int>() + 2 * total);
+    EXPECT_EQ(params[4]["levelnumber"], 1);
+    EXPECT_EQ(params[4]["sectionnumber"], 2);
+    // The garage's video paid the larger of 150 and the run's total.
+    EXPECT_EQ(state["CoinManager"]["coins"].get<int>(), params[4]["coinsBeforeAd"].get<int>() + std::max(150, total));
 }
 
 }  // namespace
