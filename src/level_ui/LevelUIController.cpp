@@ -413,8 +413,8 @@ void LevelUIController::OpenPauseWindow() {
     if (pauseWindow->gameObject()->activeInHierarchy())
         if (AD* ad = AD::Instance.get()) ad->PauseAD();
     hw::UiSystem& ui = hw::Engine::Current().ui();
-    if (!windowBackHandler_)
-        windowBackHandler_ = ui.PushBackHandler(pauseWindow, [this] {
+    if (!pauseBackHandler_)
+        pauseBackHandler_ = ui.PushBackHandler(pauseWindow, [this] {
             if (isPaused) ContinuePlay();
         });
     SelectIfDesktop(resumeButton);
@@ -436,8 +436,8 @@ void LevelUIController::ContinuePlay() {
     FadeOutImage(fader, FaderColor(0), 0.1f, [f] {
         if (hw::RectTransform* t = f.get()) t->gameObject()->SetActive(false);
     });
-    if (windowBackHandler_) hw::Engine::Current().ui().RemoveBackHandler(windowBackHandler_);
-    windowBackHandler_ = 0;
+    if (pauseBackHandler_) hw::Engine::Current().ui().RemoveBackHandler(pauseBackHandler_);
+    pauseBackHandler_ = 0;
     hw::Engine::Current().ui().SetSelected(nullptr);
     if (!pauseWindow) return;
     hw::WeakRef<LevelUIController> self(this);

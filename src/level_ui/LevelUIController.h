@@ -184,6 +184,9 @@ private:
     void AdCoinAnimation(float delay, int coins);
     void SelectIfDesktop(hw::Button* button);
 
+    // Esc (or B): the run's own, the pause window's and the result window's. The pause window
+    // may open while the result is on its way in, so each window keeps its own.
     int backHandler_ = 0;
-    int windowBackHandler_ = 0;
+    int pauseBackHandler_ = 0;
+    int resultBackHandler_ = 0;
 };

@@ -118,10 +118,10 @@ void LevelUIController::EndingFlow(bool lost) {
     });
     // Esc (or B) takes the garage button once it works, and skips the count-up before.
     hw::UiSystem& ui = hw::Engine::Current().ui();
-    if (windowBackHandler_) ui.RemoveBackHandler(windowBackHandler_);
-    windowBackHandler_ = 0;
+    if (resultBackHandler_) ui.RemoveBackHandler(resultBackHandler_);
+    resultBackHandler_ = 0;
     if (resultScreenWindow)
-        windowBackHandler_ = ui.PushBackHandler(resultScreenWindow, [this] {
+        resultBackHandler_ = ui.PushBackHandler(resultScreenWindow, [this] {
             if (resScrn_garageButton && resScrn_garageButton->IsInteractable())
                 resScrn_garageButton->Click();
             else

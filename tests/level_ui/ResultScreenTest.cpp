@@ -166,4 +166,30 @@ TEST_F(ResultScreen, LosingFocusOnTheResultScreenDoesNotPause) {
     EXPECT_FALSE(ui().pauseWindow->gameObject()->activeSelf());
 }
 
+// The window may lose the focus after the run ended but before the result window came in (an
+// advert card at the end of a run does that): the pause window opens, Esc closes it, and Esc
+// still skips the count-up and then leaves through the garage button.
+TEST_F(ResultScreen, APauseBeforeTheResultCameInLeavesEscWorkingOnBoth) {
+    DriveUntilLost();
+    ASSERT_FALSE(ui().resultScreenWindow->gameObject()->activeInHierarchy());
+    ui().OnApplicationFocus(false);
+    ASSERT_TRUE(ui().isPaused);
+    auto escape = [this] {
+        engine().input().PostKey(hw::Key::Escape, true);
+        Frames(1);
+        engine().input().PostKey(hw::Key::Escape, false);
+        Frames(1);
+    };
+    escape();
+    Frames(30);  // the window's slide out (frames: paused, no game time passes)
+    EXPECT_FALSE(ui().isPaused) << "Esc closed the pause window";
+    UntilCounting();
+    escape();
+    EXPECT_TRUE(ui().resScrn_garageButton->IsInteractable()) << "Esc skipped the count-up";
+    escape();
+    for (int i = 0; i < 120 && engine().scenes().GetActiveScene()->name().rfind("lvl_", 0) == 0; ++i) Frames(1);
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos)
+        << "Esc took the garage button";
+}
+
 }  // namespace
