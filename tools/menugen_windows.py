@@ -66,7 +66,7 @@ def garage_buttons():
 # ---- settings and quit ------------------------------------------------------------------------------
 
 def switch(name, icon, x):
-    return m.obj(name, [m.rect(pos=(x, 40), size=(170, 170)), m.image("menu/switch_on"), m.button()], [
+    return m.obj(name, [m.rect(pos=(x, 0), size=(170, 170)), m.image("menu/switch_on"), m.button()], [
         m.obj("Icon", [m.rect(pos=(0, 8), size=(110, 110)), m.image(f"menu/{icon}", raycast=False)]),
         m.obj("Disabled", [m.rect(size=(170, 170)), m.image("menu/switch_disabled", raycast=False)],
               active=False)])
@@ -78,14 +78,18 @@ def settings_window():
         header(),
         switch("MusicButton", "icon_music", -310),
         switch("SoundButton", "icon_sound", -110),
-        m.obj("LanguageLeft", [m.rect(pos=(120, 40), size=(90, 110)), dict(arrow), m.button()], scale=[-1, 1]),
-        m.obj("Flag", [m.rect(pos=(280, 40), size=(180, 120)), m.image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
-        m.obj("LanguageRight", [m.rect(pos=(440, 40), size=(90, 110)), dict(arrow), m.button()]),
+        m.obj("LanguageLeft", [m.rect(pos=(120, 0), size=(90, 110)), dict(arrow), m.button()], scale=[-1, 1]),
+        m.obj("Flag", [m.rect(pos=(280, 0), size=(180, 120)), m.image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
+        m.obj("LanguageRight", [m.rect(pos=(440, 0), size=(90, 110)), dict(arrow), m.button()]),
         m.obj("GameName", [m.rect((0, 0), (0, 130), (-200, 80), pivot=(0.5, 0), anchor_max=(1, 0)),
                            m.label("", 60, color=PAPER, wrap=False)]),
         m.obj("Version", [m.rect((0, 0), (0, 70), (-200, 56), pivot=(0.5, 0), anchor_max=(1, 0)),
                           m.label("", 40, color="#9aa3ad", bold=False, wrap=False)]),
         close_button(),
+        # The publisher's panels (mail address, more games, privacy policy, account cancellation)
+        # in a row just below the window, wider than it; the host decides which of them show.
+        {"prefab": "prefabs/publisher_panels.json", "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, -100], "sizeDelta": [560, 64]}]},
     ], active=False)
 
 
