@@ -34,6 +34,28 @@ if list(buys[0]["params"].values()) != [0, 5, 1, 1, 1]:
     sys.exit(f"the fuel purchase should leave 0 coins at fuel level 1 on 1-1: {buys[0]}")
 print("same end state; one buy_event", buys[0]["params"])
 PY
+echo "-- a menu session over two days of the clock: three daily bonuses, then the garage's advert video"
+shop=$(mktemp -d)
+trap 'rm -rf "$data" "$headless" "$shop"' EXIT
+for where in window headless; do
+  mkdir -p "$shop/$where"
+  for set in "isFirstStart int 0" "showTutorial int 0" "showIntro int 0" "coins int 1000" "menuAdReward int 300"; do
+    "$binary" save set $set --data-dir "$shop/$where" >/dev/null
+  done
+done
+"$binary" --data-dir "$shop/window" --scene menu --script tests/scripts/shop-days.json --dump-state > "$shop/window.json"
+"$binary" --headless --data-dir "$shop/headless" --scene menu --script tests/scripts/shop-days.json --dump-state > "$shop/headless.json"
+python3 - "$shop" <<'PY'
+import json, sys
+shop = sys.argv[1]
+a, b = (json.load(open(f"{shop}/{w}.json")) for w in ("window", "headless"))
+if a != b:
+    sys.exit(f"the window's menu session ended unlike the headless one in {sorted(k for k in a if a[k] != b.get(k))}")
+coins = a["CoinManager"]["coins"]
+if coins != 1000 + 200 + 250 + 500 + 300:
+    sys.exit(f"three daily bonuses and the advert video should leave 2250 coins, not {coins}")
+print("same end state;", coins, "coins")
+PY
 for stage in 1 2 3 4; do
   for section in 1 2 3; do
     echo "-- lvl_${stage}_${section}: 60 frames"

@@ -35,17 +35,14 @@ nlohmann::json Save(const std::string& data) {
 
 // A scripted menu session over two days of the clock: the first claim, a day on, the second
 // claim (250), another day, the third (500); then the garage's advert button pays the last
-// run's 300. The claim button cannot be pressed while the day is counting down.
+// run's 300 (tests/scripts/shop-days.json, which CI also plays in a window). The claim button
+// cannot be pressed while the day is counting down.
 TEST(ShopSession, AScriptedSessionClaimsEveryDayTheClockMovesAndTheAdvertButtonPays) {
     hwtest::TempDir dir;
-    std::ofstream(dir.path() / "days.json") << R"([[2.0, "press", "Canvas/Garage/ShopButton"],
-        [3.0, "press", ")" << kClaim << R"("], [5.0, "clock", "+24h"], [8.0, "press", ")" << kClaim << R"("],
-        [9.0, "clock", "+24h"], [12.0, "press", ")" << kClaim << R"("], [13.0, "press", ")" << kShop << R"(CloseButton"],
-        [15.0, "press", "Canvas/Garage/AdPanel/AdButton"], [18.0, "quit"]])";
     const std::string data = ReturningPlayer(dir, "days");
     const auto started = std::chrono::system_clock::now();
-    auto r = hwtest::RunHillwreck("--headless --scene menu --host finish --dump-state --script " +
-                                  (dir.path() / "days.json").string() + " --data-dir " + data);
+    auto r = hwtest::RunHillwreck("--headless --scene menu --host finish --dump-state --script " HILLWRECK_SOURCE_DIR
+                                  "/tests/scripts/shop-days.json --data-dir " + data);
     ASSERT_EQ(r.status, 0) << r.err;
     auto state = nlohmann::json::parse(r.out);
     EXPECT_EQ(state["CoinManager"]["coins"], 1000 + 200 + 250 + 500 + 300);
