@@ -135,7 +135,8 @@ def story(name):
     return m.obj(name, [m.stretch(), m.image("menu/story"),
                         {"type": "TypeWriterEffect", "textLabel": f"{path}/Text", "menuController": "Menu",
                          "skipButton": f"{path}/SkipButton"}], [
-        m.obj("Text", [m.rect(pos=(0, 70), size=(1500, 600)), m.label("", 64, align="Left")]),
+        # Below and left of the story picture's moon.
+        m.obj("Text", [m.rect(pos=(-60, -10), size=(1340, 520)), m.label("", 64, align="Left")]),
         caption_button("SkipButton", "menu/button_skip", (-60, 50), (360, 120), anchor=(1, 0), pivot=(1, 0)),
     ], active=False)
 
