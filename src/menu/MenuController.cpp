@@ -1,4 +1,5 @@
 #include "menu/MenuController.h"
+#include "menu/MenuFaders.h"
 
 #include "platform/core/FieldTraits.h"
 
@@ -111,15 +112,9 @@ void MenuController::UncoverMenu(std::function<void()> then) {
         if (then) then();
         return;
     }
-    auto* image = topFader->GetComponent<hw::Image>();
-    hw::Color cover = image ? image->color : hw::Color{0, 0, 0, 1};
-    cover.a = 1;
-    if (image) image->color = cover;
-    hw::Color clear = cover;
-    clear.a = 0;
-    hw::WeakRef<hw::RectTransform> fader(topFader);
-    FadeOutImage(topFader, clear, 1.0f, [fader, then] {
-        if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
+    if (auto* image = topFader->GetComponent<hw::Image>()) image->color = menu_faders::FaderColor(topFader, 1);
+    FadeOutImage(topFader, menu_faders::FaderColor(topFader, 0), 1.0f, [hide = menu_faders::HideWhenDone(topFader), then] {
+        hide();
         if (then) then();
     });
 }

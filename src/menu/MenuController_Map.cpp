@@ -14,6 +14,7 @@
 #include "menu/CarUIObject.h"
 #include "menu/CheckpointUIObject.h"
 #include "menu/MenuController.h"
+#include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
 #include "services/AD.h"
 #include "state/GameController.h"
@@ -27,12 +28,7 @@ constexpr float kMarkerSeconds = 0.5f;
 
 std::string PositionText(int stage, int section) { return "S-" + std::to_string(stage) + "-" + std::to_string(section); }
 
-hw::Color WithAlpha(const hw::RectTransform* element, float alpha) {
-    const auto* image = element ? element->GetComponent<hw::Image>() : nullptr;
-    hw::Color c = image ? image->color : hw::Color{0, 0, 0, 1};
-    c.a = alpha;
-    return c;
-}
+using menu_faders::FaderColor;
 
 }  // namespace
 
@@ -58,7 +54,7 @@ void MenuController::MapOut() {
 
 void MenuController::SwitchMap(bool show) {
     hw::WeakRef<MenuController> self(this);
-    FadeInImage(menuFader, WithAlpha(menuFader, 1), 0, [self, show] {
+    FadeInImage(menuFader, FaderColor(menuFader, 1), 0, [self, show] {
         MenuController* m = self.get();
         if (!m) return;
         if (m->map) m->map->SetActive(show);
@@ -67,10 +63,7 @@ void MenuController::SwitchMap(bool show) {
             m->SetCheckpointUIObjects();
             m->ListenForMapBack();
         }
-        hw::WeakRef<hw::RectTransform> fader(m->menuFader);
-        m->FadeOutImage(m->menuFader, WithAlpha(m->menuFader, 0), 0.4f, [fader] {
-            if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
-        });
+        m->FadeOutImage(m->menuFader, FaderColor(m->menuFader, 0), 0.4f, menu_faders::HideWhenDone(m->menuFader));
     });
 }
 
@@ -236,7 +229,7 @@ void MenuController::PlayButtonPressed() {
     }
     if (topFader) {
         if (auto* image = topFader->GetComponent<hw::Image>()) image->color.a = 0;
-        FadeInImage(topFader, WithAlpha(topFader, 1), 0, [] { GameController::PlayGame(); });
+        FadeInImage(topFader, FaderColor(topFader, 1), 0, [] { GameController::PlayGame(); });
     } else {
         GameController::PlayGame();
     }

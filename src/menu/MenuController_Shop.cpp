@@ -7,13 +7,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "localization/TextManager.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
+#include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
 #include "menu/ShopController.h"
 #include "services/NuvoAds.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr hw::Vec2 kShopShown{0, 0};
 constexpr hw::Vec2 kShopHidden{0, 1350};
-constexpr float kFaderAlpha = 0.85f;
 constexpr float kMaskDelay = 0.1f;
 constexpr float kAdButtonBackDelay = 0.4f;
 // Per shop source: where the count-up starts below the balance, and how many coins fly.
@@ -39,13 +38,6 @@ constexpr float kAdCountUpSeconds = 0.8f;
 constexpr float kAdCountUpDelay = 0.4f;
 constexpr float kGlareInterval = 2.0f;
 constexpr float kGlareSweep = 1.2f;
-
-// The advert button's reward: the last run's total, at least the fixed amount.
-int AdReward() {
-    int reward = CoinManager::menuAdReward;
-    if (hw::PrefsStore::HasKey("menuAdReward")) reward = std::max(reward, hw::PrefsStore::GetInt("menuAdReward"));
-    return reward;
-}
 
 hw::Vec2 CanvasPositionOf(const hw::RectTransform* rt) { return rt ? rt->canvasPosition() : hw::Vec2{}; }
 
@@ -83,12 +75,7 @@ void MenuController::ShopWindowIn() {
             if (hw::RectTransform* m = mask.get()) m->gameObject()->SetActive(true);
         });
     }
-    if (windowFader) {
-        const auto* image = windowFader->GetComponent<hw::Image>();
-        hw::Color c = image ? image->color : hw::Color{0, 0, 0, 0};
-        c.a = kFaderAlpha;
-        FadeInImage(windowFader, c, 0);
-    }
+    FadeInImage(windowFader, menu_faders::FaderColor(windowFader, menu_faders::kWindowFaderAlpha), 0);
     // Esc and a controller's B close the shop as its close button does.
     hw::UiSystem& ui = hw::Engine::Current().ui();
     ui.RemoveBackHandler(shopBackHandler_);
@@ -111,16 +98,11 @@ void MenuController::ShopWindowOut() {
         });
     }
     MoveTransformOutTween(kShopHidden, shopWindow, 0);
-    if (windowFader) {
-        const auto* image = windowFader->GetComponent<hw::Image>();
-        hw::Color c = image ? image->color : hw::Color{0, 0, 0, 0};
-        c.a = 0;
-        hw::WeakRef<hw::RectTransform> mask(inverseMask), fader(windowFader);
-        FadeOutImage(windowFader, c, 0, [mask, fader] {
-            if (hw::RectTransform* m = mask.get()) m->gameObject()->SetActive(false);
-            if (hw::RectTransform* f = fader.get()) f->gameObject()->SetActive(false);
-        });
-    }
+    FadeOutImage(windowFader, menu_faders::FaderColor(windowFader, 0), 0,
+                 [hideMask = menu_faders::HideWhenDone(inverseMask), hideFader = menu_faders::HideWhenDone(windowFader)] {
+                     hideMask();
+                     hideFader();
+                 });
 }
 
 void MenuController::CountUpCoinText(int from, float seconds, float delay) {
@@ -192,7 +174,7 @@ hw::Routine MenuController::CoinFlight(hw::GameObject* coinToAnimateGO, float de
 }
 
 void MenuController::SetAdButton() {
-    const int reward = AdReward();
+    const int reward = CoinManager::MenuVideoReward();
     if (!NuvoAds::IsAdReady() || GameData::showTutorial) return;
     if (adRewardText) adRewardText->text = "+" + std::to_string(reward) + TextManager::coinSpriteSuffix;
     if (adButton) adButton->interactable = true;
@@ -233,7 +215,7 @@ void MenuController::OnAdButtonClick() {
 }
 
 void MenuController::CoinTextAfterAdAnimation() {
-    const int reward = AdReward();
+    const int reward = CoinManager::MenuVideoReward();
     CountUpCoinText(CoinManager::coins - reward, kAdCountUpSeconds, kAdCountUpDelay);
     AdCoinAnimation(kAdCountUpDelay);
     SetUpgradePriceColor();

@@ -11,6 +11,7 @@
 #include "localization/TextManager.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
+#include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
 #include "menu/MenuTextController.h"
 #include "menu/TypeWriterEffect.h"
@@ -20,39 +21,24 @@
 
 namespace {
 
+using menu_faders::FaderColor;
+using menu_faders::HideWhenDone;
+using menu_faders::kWindowFaderAlpha;
+
 // Where the windows stand when shown, and where each waits above the screen.
 constexpr hw::Vec2 kShown{0, 0};
 constexpr hw::Vec2 kSettingsHidden{0, 900};
 constexpr hw::Vec2 kQuitHidden{0, 900};
 constexpr hw::Vec2 kGameFinishedHidden{0, 1000};
 constexpr hw::Vec2 kRateUsHidden{0, 950};
-constexpr float kFaderAlpha = 0.85f;
 constexpr int kLanguages = 7;
 // The intro's page waits under the cover for this long before it shows.
 constexpr float kIntroCoverSeconds = 3.0f;
 constexpr float kIntroLiftDelay = 0.4f;
 constexpr float kOutroLiftDelay = 0.3f;
 
-hw::Color ImageColor(const hw::RectTransform* element) {
-    const auto* image = element ? element->GetComponent<hw::Image>() : nullptr;
-    return image ? image->color : hw::Color{0, 0, 0, 1};
-}
-
-hw::Color WithAlpha(hw::Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 void SetAlpha(hw::RectTransform* element, float alpha) {
     if (auto* image = element ? element->GetComponent<hw::Image>() : nullptr) image->color.a = alpha;
-}
-
-// A fader's callback that hides it once it has lifted.
-std::function<void()> HideWhenDone(hw::RectTransform* fader) {
-    hw::WeakRef<hw::RectTransform> ref(fader);
-    return [ref] {
-        if (hw::RectTransform* f = ref.get()) f->gameObject()->SetActive(false);
-    };
 }
 
 bool Active(const hw::GameObject* o) { return o && o->activeSelf(); }
@@ -133,12 +119,12 @@ void MenuController::InitSettingsWindow() {
 void MenuController::SettingsWindowIn() {
     if (musicController) musicController->PlayClickSound();
     MoveTransformInTween(kShown, settingsWindow, 0);
-    FadeInImage(windowFader, WithAlpha(ImageColor(windowFader), kFaderAlpha), 0);
+    FadeInImage(windowFader, FaderColor(windowFader, kWindowFaderAlpha), 0);
 }
 
 void MenuController::SettingsWindowOut() {
     MoveTransformOutTween(kSettingsHidden, settingsWindow, 0);
-    FadeOutImage(windowFader, WithAlpha(ImageColor(windowFader), 0), 0, HideWhenDone(windowFader));
+    FadeOutImage(windowFader, FaderColor(windowFader, 0), 0, HideWhenDone(windowFader));
 }
 
 void MenuController::MusicButtonPressed() {
@@ -186,27 +172,27 @@ void MenuController::SetLanguage(int languageIdx) {
 
 void MenuController::QuitWindowIn() {
     MoveTransformInTween(kShown, quitWindow, 0);
-    FadeInImage(windowFader, WithAlpha(ImageColor(windowFader), kFaderAlpha), 0);
+    FadeInImage(windowFader, FaderColor(windowFader, kWindowFaderAlpha), 0);
     // A keyboard's Enter (a controller's A) answers at once; Esc again stays.
     if (quitYesButton) hw::Engine::Current().ui().SetSelected(quitYesButton);
 }
 
 void MenuController::QuitWindowOut() {
     MoveTransformOutTween(kQuitHidden, quitWindow, 0);
-    FadeOutImage(windowFader, WithAlpha(ImageColor(windowFader), 0), 0, HideWhenDone(windowFader));
+    FadeOutImage(windowFader, FaderColor(windowFader, 0), 0, HideWhenDone(windowFader));
 }
 
 void MenuController::QuitGame() { hw::Application::Quit(); }
 
 void MenuController::GameFinishedWindowIn() {
     MoveTransformInTween(kShown, gameFinishedWindow, 0);
-    FadeInImage(menuFader, WithAlpha(ImageColor(menuFader), kFaderAlpha), 0);
+    FadeInImage(menuFader, FaderColor(menuFader, kWindowFaderAlpha), 0);
 }
 
 void MenuController::GameFinishedWindowOut() {
     MoveTransformOutTween(kGameFinishedHidden, gameFinishedWindow, 0);
     hw::WeakRef<MenuController> self(this);
-    FadeOutImage(menuFader, WithAlpha(ImageColor(menuFader), 0), 0, [self] {
+    FadeOutImage(menuFader, FaderColor(menuFader, 0), 0, [self] {
         MenuController* m = self.get();
         if (!m) return;
         if (m->menuFader) m->menuFader->gameObject()->SetActive(false);
@@ -221,12 +207,12 @@ void MenuController::RateUs() {
 
 void MenuController::RateUsWindowIn(float delay) {
     MoveTransformInTween(kShown, rateUsWindow, delay);
-    FadeInImage(menuFader, WithAlpha(ImageColor(menuFader), kFaderAlpha), 0);
+    FadeInImage(menuFader, FaderColor(menuFader, kWindowFaderAlpha), 0);
 }
 
 void MenuController::RateUsWindowOut(float delay) {
     MoveTransformOutTween(kRateUsHidden, rateUsWindow, delay);
-    FadeOutImage(menuFader, WithAlpha(ImageColor(menuFader), 0), 0, HideWhenDone(menuFader));
+    FadeOutImage(menuFader, FaderColor(menuFader, 0), 0, HideWhenDone(menuFader));
 }
 
 void MenuController::CloseActualWindow() {
@@ -253,7 +239,7 @@ void MenuController::SetIntro() {
     if (intro) intro->SetActive(true);
     SetAlpha(topFader, 1);
     hw::WeakRef<MenuController> self(this);
-    FadeOutImage(topFader, WithAlpha(ImageColor(topFader), 0), kIntroCoverSeconds, [self] {
+    FadeOutImage(topFader, FaderColor(topFader, 0), kIntroCoverSeconds, [self] {
         MenuController* m = self.get();
         if (!m) return;
         if (m->topFader) m->topFader->gameObject()->SetActive(false);
@@ -265,12 +251,12 @@ void MenuController::SetOutro() {
     SetAlpha(topFader, 0);
     if (topFader) topFader->gameObject()->SetActive(true);
     hw::WeakRef<MenuController> self(this);
-    FadeInImage(topFader, WithAlpha(ImageColor(topFader), 1), 0, [self] {
+    FadeInImage(topFader, FaderColor(topFader, 1), 0, [self] {
         MenuController* m = self.get();
         if (!m) return;
         if (m->outro) m->outro->SetActive(true);
         hw::WeakRef<MenuController> again(m);
-        m->FadeOutImage(m->topFader, WithAlpha(ImageColor(m->topFader), 0), 0, [again] {
+        m->FadeOutImage(m->topFader, FaderColor(m->topFader, 0), 0, [again] {
             MenuController* m2 = again.get();
             if (!m2) return;
             if (m2->topFader) m2->topFader->gameObject()->SetActive(false);
@@ -282,16 +268,16 @@ void MenuController::SetOutro() {
 void MenuController::IntroOutroOut() {
     hw::WeakRef<MenuController> self(this);
     if (Active(intro)) {
-        FadeInImage(topFader, WithAlpha(ImageColor(topFader), 1), 0, [self] {
+        FadeInImage(topFader, FaderColor(topFader, 1), 0, [self] {
             MenuController* m = self.get();
             if (!m) return;
             if (m->intro) m->intro->SetActive(false);
-            m->FadeOutImage(m->topFader, WithAlpha(ImageColor(m->topFader), 0), kIntroLiftDelay,
+            m->FadeOutImage(m->topFader, FaderColor(m->topFader, 0), kIntroLiftDelay,
                             HideWhenDone(m->topFader));
         });
         GameData::SetIntro(false);
     } else if (Active(outro)) {
-        FadeInImage(topFader, WithAlpha(ImageColor(topFader), 1), 0, [self] {
+        FadeInImage(topFader, FaderColor(topFader, 1), 0, [self] {
             MenuController* m = self.get();
             if (!m) return;
             GameData::SetOutro(false);
@@ -302,10 +288,10 @@ void MenuController::IntroOutroOut() {
             if (m->gameFinishedWindow) m->gameFinishedWindow->gameObject()->SetActive(true);
             if (m->menuFader) {
                 if (auto* image = m->menuFader->GetComponent<hw::Image>())
-                    image->color = WithAlpha(ImageColor(m->topFader), kFaderAlpha);
+                    image->color = FaderColor(m->topFader, kWindowFaderAlpha);
                 m->menuFader->gameObject()->SetActive(true);
             }
-            m->FadeOutImage(m->topFader, WithAlpha(ImageColor(m->topFader), 0), kOutroLiftDelay,
+            m->FadeOutImage(m->topFader, FaderColor(m->topFader, 0), kOutroLiftDelay,
                             HideWhenDone(m->topFader));
         });
     }

@@ -85,8 +85,7 @@ void ShopController::SetClaimButtonText() {
     if (hw::PrefsStore::HasKey(kPlayDateKey)) {
         StartCountdown();
     } else {
-        if (countdown_) StopCoroutine(countdown_);
-        countdown_ = {};
+        StopCountdown();
         ShowClaimable();
     }
 }
@@ -111,9 +110,13 @@ void ShopController::ShowCountingDown() {
 void ShopController::StartCountdown() {
     ShowCountingDown();
     // One countdown at a time: enabling and the labels both ask for it as the menu loads.
+    StopCountdown();
+    if (gameObject()->activeInHierarchy()) countdown_ = StartCoroutine(TimeText());
+}
+
+void ShopController::StopCountdown() {
     if (countdown_) StopCoroutine(countdown_);
     countdown_ = {};
-    if (gameObject()->activeInHierarchy()) countdown_ = StartCoroutine(TimeText());
 }
 
 hw::Routine ShopController::TimeText() {

@@ -57,6 +57,7 @@ public:
 private:
     void SetRewardNotification();
     void StartCountdown();
+    void StopCountdown();
     hw::Routine TimeText();
     // Badges shown, the claim button free with the collect caption, the words before the
     // countdown hidden.

@@ -5,7 +5,6 @@
 #define HILLWRECK_HAS_MENU_CONTROLLER 1
 #endif
 
-#include <algorithm>
 
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
@@ -15,7 +14,6 @@
 #include "platform/core/Object.h"
 #include "platform/host/Analytics.h"
 #include "platform/host/RewardedVideo.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
@@ -121,9 +119,7 @@ void NuvoAds::PayMenu(int result) {
         hw::Analytics::CustomEvent("garage_ad", {{"coinsBeforeAd", CoinManager::coins},
                                                  {"levelnumber", GameData::actualLevelId},
                                                  {"sectionnumber", GameData::actualSectionId}});
-        int reward = CoinManager::menuAdReward;
-        if (hw::PrefsStore::HasKey("menuAdReward")) reward = std::max(reward, hw::PrefsStore::GetInt("menuAdReward"));
-        CoinManager::AddCoins(reward);
+        CoinManager::AddCoins(CoinManager::MenuVideoReward());
 #ifdef HILLWRECK_HAS_MENU_CONTROLLER
         if (menuController) menuController->CoinTextAfterAdAnimation();
 #endif

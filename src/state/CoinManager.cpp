@@ -38,6 +38,12 @@ void CoinManager::AddCoins(int amount) {
     SaveCoins();
 }
 
+int CoinManager::MenuVideoReward() {
+    int reward = menuAdReward;
+    if (hw::PrefsStore::HasKey("menuAdReward")) reward = std::max(reward, hw::PrefsStore::GetInt("menuAdReward"));
+    return reward;
+}
+
 void CoinManager::SaveCoins() { hw::PrefsStore::SetInt("coins", coins); }
 
 void CoinManager::LoadCoins() {

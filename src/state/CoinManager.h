@@ -21,6 +21,9 @@ public:
     // Does not check the balance; callers ask IsEnoughtCoinsToBuy first.
     static void Buy(int price);
     static void AddCoins(int amount);
+    // What the garage's video pays: the last run's total (stored under "menuAdReward"), at
+    // least menuAdReward.
+    static int MenuVideoReward();
     static void SaveCoins();
     static void LoadCoins();
 };

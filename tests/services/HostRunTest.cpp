@@ -183,7 +183,7 @@ TEST(AnalyticsGame, OneScriptedGameSendsEveryEventWithItsParametersInOrder) {
     EXPECT_LT(params[0]["buy_event_coins"].get<int>(), 5000);
     EXPECT_EQ(params[2]["totalUpgrades"], 8 + 3 + 3 + 10 + 8 + 3 + 6 + 6);
     const int total = params[3]["coinsAfterAd"].get<int>() / 2;
-    EXPECT_EQ(params[3]["coinsAfterAd"].get<int>(), 2 * total);
+    EXPECT_GT(total, 150) << "a finished 1-1 with the full car pays more than the garage video's least";
     EXPECT_EQ(params[4]["coinsBeforeAd"].get<int>(), params[0]["buy_event_coins"].get<int>() + 2 * total);
     EXPECT_EQ(params[4]["levelnumber"], 1);
     EXPECT_EQ(params[4]["sectionnumber"], 2);
