@@ -159,7 +159,10 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     hw::ClassState::ResetAll();
     hw::Random::Seed(std::uint64_t(o.seed.value_or(1)));
 
-    hw::Engine engine;
+    // The world alone: nothing asks what a window would draw.
+    hw::EngineOptions engineOptions;
+    engineOptions.drawQueries = false;
+    hw::Engine engine(engineOptions);
     // As the menu and the play button would leave things.
     GameController::RunBootstrap();
     GameData::SetActualLevelId(sc[4] - '0');

@@ -20,8 +20,13 @@ struct Counts {
 // helpers that build elements on it and press them through the engine's input.
 class UiTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
+    void SetUp() override { Restart({}); }
+
+    // A fresh engine with these options, its window and canvas as at the start.
+    void Restart(const hw::EngineOptions& options) {
+        engine_.reset();
+        engine_ = std::make_unique<hw::Engine>(options);
+        scene_ = engine_->scenes().CreateScene("test");
         engine().SetScreenSize(1280, 720);
         canvas_ = Make("Canvas")->AddComponent<hw::Canvas>();
     }

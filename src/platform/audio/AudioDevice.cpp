@@ -93,19 +93,26 @@ const AudioClip& AudioDevice::Clip(const std::string& name) {
 void AudioDevice::Load(AudioClip& clip) {
     std::filesystem::path path = Paths::Resource(clip.name);
     std::string error;
-    std::unique_ptr<SoundFile> file = SoundFile::Open(path, error);
-    if (!file) {
+    // Silent, or streamed as it plays: the clip's shape is all that is needed now.
+    SoundFile::Info info;
+    if (!SoundFile::ReadInfo(path, info, error)) {
         Log::Error("sound clip " + path.string() + ": " + error + "; it plays nothing");
         return;
     }
-    clip.channels = file->channels();
-    clip.sampleRate = file->sampleRate();
-    clip.frames = file->frames();
+    clip.channels = info.channels;
+    clip.sampleRate = info.sampleRate;
+    clip.frames = info.frames;
     clip.streamed = clip.length() > streamAbove_;
     if (!context_ || clip.streamed) {
         clip.valid = true;
         return;
     }
+    std::unique_ptr<SoundFile> file = SoundFile::Open(path, error);
+    if (!file) {
+        Log::Error("sound clip " + path.string() + ": " + error + "; it plays nothing");
+        return;
+    }
+    clip.frames = file->frames();
     std::vector<std::int16_t> samples(std::size_t(clip.frames) * std::size_t(clip.channels));
     std::int64_t got = file->Read(samples.data(), clip.frames);
     if (got <= 0) {

@@ -10,6 +10,18 @@ namespace hw {
 // Ogg Vorbis clips it takes WAV (tests make exact signals that way, and read their recordings).
 class SoundFile {
 public:
+    // What a clip is made of, without decoding it.
+    struct Info {
+        int channels = 0;
+        int sampleRate = 0;
+        std::int64_t frames = 0;
+    };
+    // An Ogg Vorbis file's channels and rate come from its first header and its length from
+    // the last page's sample position, so a device that plays nothing learns a clip's length
+    // without setting up the decoder; any other file is opened as Open does. False with `error`
+    // set as Open would.
+    static bool ReadInfo(const std::filesystem::path& file, Info& info, std::string& error);
+
     // Null with `error` set when the file is missing, is not a sound file, or has no samples or
     // more channels than mono and stereo.
     static std::unique_ptr<SoundFile> Open(const std::filesystem::path& file, std::string& error);

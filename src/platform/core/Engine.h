@@ -19,6 +19,7 @@ class Renderer;
 class Camera;
 class Input;
 class RenderBackend;
+class NullRenderBackend;
 class UiSystem;
 class AudioDevice;
 
@@ -31,6 +32,10 @@ struct EngineOptions {
     enum class Audio { Auto, Silent, Device };
     Audio audio = Audio::Auto;
     std::string audioDevice{};  // OpenAL's name for the output; empty for its default
+    // Headless, each frame asks what the window would draw (renderers, the UI's layout) so
+    // tests see what a player would. A run that only plays the world (simulate) leaves that
+    // out; the UI still lays itself out when input needs it.
+    bool drawQueries = true;
 };
 
 // The engine of one process: the clock, the scenes, the routines, the tweens, input and the
@@ -136,7 +141,7 @@ private:
     // Ahead of the scenes, so that it outlives every component that leaves it.
     std::unique_ptr<UiSystem> ui_;
     SceneManager scenes_;
-    std::unique_ptr<RenderBackend> nullBackend_;
+    std::unique_ptr<NullRenderBackend> nullBackend_;
     RenderBackend* backend_ = nullptr;
 
     Registry<Component> fixedList_, updateList_, lateList_;

@@ -55,6 +55,36 @@ public:
         return Physics2D::LayersCollide(a->gameObject()->layer(), b->gameObject()->layer());
     }
 
+    // A body that moves little for its size this step cannot pass through anything, so once
+    // the solver has resolved it, its pairs with other such bodies and with fixed ones sit out
+    // the step's time-of-impact pass: that pass is there for fast bodies, and resting piles and
+    // slow pieces made most of its work. Every pair with a fast body (the car at speed, a piece
+    // thrown by a blast) still takes part.
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override {
+        LeaveOutOfImpactPass(contact->GetFixtureA()->GetBody());
+        LeaveOutOfImpactPass(contact->GetFixtureB()->GetBody());
+    }
+
+    bool Slow(b2Body* b) {
+        if (b->GetType() == b2_staticBody) return true;
+        Rigidbody2D* rb = RigidbodyOf(b);
+        return rb && !rb->MovesFastForItsSize(w_.stepDt_, w_.stepCount_);
+    }
+
+    void LeaveOutOfImpactPass(b2Body* b) {
+        if (b->GetType() == b2_staticBody) return;
+        Rigidbody2D* rb = RigidbodyOf(b);
+        if (!rb || rb->impactPassStep_ == w_.stepCount_) return;
+        rb->impactPassStep_ = w_.stepCount_;
+        if (rb->MovesFastForItsSize(w_.stepDt_, w_.stepCount_)) return;
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsEnabled() || !Slow(e->other)) continue;
+            c->SetEnabled(false);
+            w_.outOfImpactPass_.push_back(c);
+        }
+    }
+
     // Called inside the step, before the solver touches the pair (or, for a pair found by the
     // continuous pass, before its impact is resolved): the velocities are those of first touch.
     void BeginContact(b2Contact* contact) override {
@@ -111,6 +141,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // Room for a level's bodies and colliders (pools, zombies, ragdolls) and a busy step's
     // contacts, so neither waking pooled objects nor steady play allocates.
     events_.reserve(256);
+    outOfImpactPass_.reserve(1024);
     bodies_.reserve(1024);
     colliders_.reserve(2048);
     stepBodies_.reserve(1024);
@@ -245,7 +276,14 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < stepColliders_.size(); ++i) stepColliders_[i]->SyncBeforeStep();
     for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->SyncBeforeStep();
 
+    stepDt_ = dt;
+    ++stepCount_;
+    outOfImpactPass_.clear();
     world_->Step(dt, 8, 3);
+    // A contact left out of the pass is whole again: one that falls asleep now must still carry
+    // its bodies into an island when something wakes them.
+    for (b2Contact* c : outOfImpactPass_) c->SetEnabled(true);
+    outOfImpactPass_.clear();
 
     UpdateStepLists();
     for (size_t i = 0; i < stepBodies_.size(); ++i) stepBodies_[i]->AfterStep();

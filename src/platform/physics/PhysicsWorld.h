@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 
 class b2World;
+class b2Contact;
 class b2Body;
 class b2Fixture;
 
@@ -113,6 +114,10 @@ private:
     // section inactive, and going over all of them each step costs more than the rest.
     std::vector<Rigidbody2D*> stepBodies_;
     std::vector<Collider2D*> stepColliders_;
+    // The step's length, and the resolved contacts it left out of its time-of-impact pass.
+    float stepDt_ = 0;
+    std::uint64_t stepCount_ = 0;
+    std::vector<b2Contact*> outOfImpactPass_;
     bool stepListsDirty_ = false;
     bool orderDirty_ = false;
     std::uint64_t nextSerial_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
@@ -84,6 +85,8 @@ b2Body* Rigidbody2D::EnsureBody() {
 }
 
 void Rigidbody2D::ApplyMassData() {
+    // The colliders or the centre of mass may have changed.
+    extentsKnown_ = false;
     if (!body_ || dying_) return;
     appliedMass_ = mass;
     appliedCustomCenter_ = useCustomCenterOfMass;
@@ -165,6 +168,53 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
             body_->SetAwake(true);
         }
     }
+}
+
+bool Rigidbody2D::MovesFastForItsSize(float dt, std::uint64_t step) {
+    if (!body_ || body_->GetType() == b2_staticBody) return false;
+    if (fastStep_ == step) return fast_;
+    if (!extentsKnown_) {
+        const b2Vec2 center = body_->GetLocalCenter();
+        float minExtent = std::numeric_limits<float>::max(), maxExtent = 0;
+        bool any = false;
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            any = true;
+            const b2Shape* shape = f->GetShape();
+            switch (shape->GetType()) {
+                case b2Shape::e_circle: {
+                    const auto* c = static_cast<const b2CircleShape*>(shape);
+                    minExtent = std::min(minExtent, c->m_radius);
+                    maxExtent = std::max(maxExtent, (c->m_p - center).Length() + c->m_radius);
+                    break;
+                }
+                case b2Shape::e_polygon: {
+                    // The nearest face from the shape's own centre, the farthest corner from
+                    // the body's.
+                    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+                    for (int i = 0; i < poly->m_count; ++i) {
+                        minExtent = std::min(minExtent, b2Dot(poly->m_normals[i], poly->m_vertices[i] - poly->m_centroid) +
+                                                            poly->m_radius);
+                        maxExtent = std::max(maxExtent, (poly->m_vertices[i] - center).Length() + poly->m_radius);
+                    }
+                    break;
+                }
+                default:
+                    // A line has no inside to stop in: always fast.
+                    minExtent = 0;
+                    break;
+            }
+        }
+        minExtent_ = any ? minExtent : 0;
+        maxExtent_ = maxExtent;
+        extentsKnown_ = true;
+    }
+    // Box2D's later versions use the same measure: the step's travel, linear plus the farthest
+    // point's turn, against half the thinnest part of the body.
+    const float travel = body_->GetLinearVelocity().Length() * dt + std::fabs(body_->GetAngularVelocity()) * dt * maxExtent_;
+    fastStep_ = step;
+    fast_ = travel >= 0.5f * minExtent_;
+    return fast_;
 }
 
 bool Rigidbody2D::TakesPartInSteps() const {

@@ -93,6 +93,9 @@ private:
 
     void SyncBeforeStep(float dt);
     void AfterStep();
+    // Whether the body moved far for its size in the step just solved: a fast body needs the
+    // time-of-impact pass to keep it from passing through thin ground; a slow one does not.
+    bool MovesFastForItsSize(float dt, std::uint64_t step);
     // Whether a step must sync or write the body back: its Box2D body is switched on, or a
     // move is still to be made.
     bool TakesPartInSteps() const;
@@ -112,6 +115,15 @@ private:
     float appliedMass_ = 0, appliedGravity_ = 0, appliedLinearDrag_ = 0, appliedAngularDrag_ = 0;
     bool appliedFixedRotation_ = false, appliedCustomCenter_ = false;
     Vec2 appliedCenter_;
+
+    // The smallest and largest reach of the body's solid shapes from its centre of mass, made
+    // again after the colliders change.
+    bool extentsKnown_ = false;
+    float minExtent_ = 0, maxExtent_ = 0;
+    // The world's step the answer above holds for, and the step whose time-of-impact pass this
+    // body's slow pairs were last taken out of.
+    std::uint64_t fastStep_ = 0, impactPassStep_ = 0;
+    bool fast_ = false;
 
     bool hasPendingMove_ = false;
     Vec2 pendingMove_;

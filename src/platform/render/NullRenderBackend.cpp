@@ -8,6 +8,7 @@
 namespace hw {
 
 void NullRenderBackend::RenderFrame(Engine& engine) {
+    if (!asking_) return;
     Camera* cam = Camera::main();
     hadCamera_ = cam != nullptr;
     background_ = cam ? cam->backgroundColor : Color{0, 0, 0, 1};

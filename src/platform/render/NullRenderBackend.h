@@ -10,6 +10,8 @@ namespace hw {
 class NullRenderBackend final : public RenderBackend {
 public:
     void RenderFrame(Engine& engine) override;
+    // Off: the frame asks nothing (a run of the world alone).
+    void SetAsking(bool asking) { asking_ = asking; }
 
     // What the last frame would have drawn.
     int lastDrawCount() const { return drawCount_; }
@@ -21,6 +23,7 @@ private:
     int drawCount_ = 0;
     int uiDrawCount_ = 0;
     bool hadCamera_ = false;
+    bool asking_ = true;
     Color background_{0, 0, 0, 1};
 };
 

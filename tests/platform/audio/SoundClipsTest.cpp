@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/audio/AudioDevice.h"
@@ -51,6 +53,12 @@ TEST_F(SoundClips, EveryCommittedClipDecodesWithItsRateAndLengthAndLoopsJoinUp) 
         std::string name = std::string("audio/") + c.name + ".ogg", error;
         auto file = hw::SoundFile::Open(hw::Paths::Resource(name), error);
         ASSERT_TRUE(file) << error;
+        // The silent device's quick look at the file agrees with the decoder.
+        hw::SoundFile::Info info;
+        ASSERT_TRUE(hw::SoundFile::ReadInfo(hw::Paths::Resource(name), info, error)) << error;
+        EXPECT_EQ(info.channels, file->channels());
+        EXPECT_EQ(info.sampleRate, file->sampleRate());
+        EXPECT_EQ(info.frames, file->frames());
         EXPECT_EQ(file->channels(), 1);
         EXPECT_EQ(file->sampleRate(), c.rate);
         float seconds = float(file->frames()) / float(file->sampleRate());
@@ -75,6 +83,22 @@ TEST_F(SoundClips, EveryCommittedClipDecodesWithItsRateAndLengthAndLoopsJoinUp) 
         EXPECT_EQ(clip.streamed, std::string(c.name).starts_with("music_"));
         EXPECT_EQ(&engine().audio().Clip(name), &clip) << "read once per file";
     }
+}
+
+// A clip cut off before its last page has no length of its own to read: the decoder says.
+TEST_F(SoundClips, AClipCutShortGetsTheDecodersLength) {
+    std::ifstream in(hw::Paths::Resource("audio/explosion.ogg"), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 2);
+    const auto cut = hwtest::TestDir() / "cut.ogg";
+    hwtest::WriteBytes(cut, bytes);
+    std::string error;
+    hw::SoundFile::Info info;
+    auto file = hw::SoundFile::Open(cut, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(hw::SoundFile::ReadInfo(cut, info, error)) << error;
+    EXPECT_EQ(info.frames, file->frames());
+    EXPECT_EQ(info.sampleRate, 44100);
 }
 
 TEST_F(SoundClips, AnUnreadableClipIsLoggedOnceByNameAndPlaysNothing) {

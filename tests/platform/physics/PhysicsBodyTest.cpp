@@ -62,6 +62,61 @@ TEST_F(Bodies, AnEdgeIsSolidFromBothSidesUnlessOneSided) {
     }
 }
 
+// Bodies that move far for their size in a step keep the time-of-impact pass, so nothing fast
+// passes through one-sided ground; slow ones resting on each other leave it out and still rest.
+TEST_F(Bodies, FastThinBodiesMeetTheGroundAndRestingPilesStayPiled) {
+    Ground();
+    struct Case {
+        const char* name;
+        Vec2 size;  // a ball when y is 0
+        Vec2 velocity;
+        float spin;  // degrees per second
+    };
+    const Case cases[] = {
+        {"plank dropped flat", {2, 0.1f}, {0, -60}, 0},
+        {"plank thrown edge-on", {0.1f, 2}, {25, -45}, 0},
+        {"small ball", {0.05f, 0}, {10, -80}, 0},
+        {"spinning stick", {3, 0.08f}, {0, -30}, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody2D* body = c.size.y > 0 ? Box(c.name, {0, 3}, c.size) : Ball(c.name, {0, 3}, c.size.x);
+        body->SetVelocity(c.velocity);
+        body->SetAngularVelocity(c.spin);
+        Run(1.5);
+        EXPECT_GT(body->position().y, 0) << "above the ground it hit";
+        DestroyImmediate(body->gameObject());
+    }
+    // A plank touching a crate as both are thrown down: the pair the solver resolved does not
+    // take the plank's way to the ground out of the pass.
+    {
+        Rigidbody2D* plank = Box("Carrier", {0, 3}, {2, 0.1f});
+        Rigidbody2D* crate = Box("Load", {0, 3.55f});
+        plank->SetVelocity({0, -50});
+        crate->SetVelocity({0, -50});
+        Run(1.5);
+        EXPECT_GT(plank->position().y, 0);
+        EXPECT_GT(crate->position().y, 0);
+        DestroyImmediate(plank->gameObject());
+        DestroyImmediate(crate->gameObject());
+    }
+    // A stack of three crates and a plank on top sit out the pass once settled, and stay put.
+    std::vector<Rigidbody2D*> pile;
+    for (int i = 0; i < 3; ++i) pile.push_back(Box("Crate" + std::to_string(i), {4, 0.5f + float(i)}));
+    pile.push_back(Box("Plank", {4, 3.05f}, {2, 0.1f}));
+    Run(3);
+    for (size_t i = 0; i < pile.size(); ++i) {
+        SCOPED_TRACE(pile[i]->gameObject()->name());
+        EXPECT_NEAR(pile[i]->position().x, 4, 0.05f);
+        EXPECT_NEAR(pile[i]->position().y, i < 3 ? 0.5f + float(i) : 3.05f, 0.05f);
+    }
+    // Knocked hard from the side, the top crates fly and land on the ground, not through it.
+    pile[2]->SetVelocity({30, -20});
+    pile[3]->SetVelocity({-20, -40});
+    Run(2);
+    for (Rigidbody2D* b : pile) EXPECT_GT(b->position().y, 0) << b->gameObject()->name();
+}
+
 // A body that does not move is not written back again, unless a body above it moved its object:
 // a body at rest on a child of a falling body stays where it rests, and so does its object.
 TEST_F(Bodies, ABodyAtRestUnderAFallingOneKeepsItsObjectWhereItRests) {

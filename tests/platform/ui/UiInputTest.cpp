@@ -4,6 +4,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/NullRenderBackend.h"
 #include "platform/render/SdlInput.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/UiTest.h"
@@ -70,6 +71,23 @@ TEST_F(UiInput, TheTopmostGraphicThatCatchesThePointerTakesThePress) {
 
 // A press belongs to the button it began on: it is let go there wherever the pointer ends, and
 // it clicks only when let go over the button.
+// A run of the world alone (simulate) asks nothing of the UI each frame; a press still finds
+// its button, laid out when the press comes.
+TEST_F(UiInput, AWorldOnlyRunLaysOutNothingButAPressStillFindsItsButton) {
+    hw::EngineOptions options;
+    options.drawQueries = false;
+    Restart(options);
+    Counts counts;
+    MakeButton("Button", {0, 0}, {300, 200}, counts);
+    engine().RunFrames(3);
+    auto* null = dynamic_cast<hw::NullRenderBackend*>(engine().renderBackend());
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->lastUiDrawCount(), 0);
+    EXPECT_TRUE(ui().drawItems().empty()) << "no layout while nothing asked";
+    Tap(Middle());
+    EXPECT_EQ(counts.click, 1);
+}
+
 TEST_F(UiInput, APressKeepsItsButtonAndClicksOnlyWhenReleasedOverIt) {
     Vec2 m = Middle();
     const Vec2 on = m, off = m + Vec2{0, 400}, onOther = m + Vec2{400, 0};
