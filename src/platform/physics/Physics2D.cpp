@@ -1,6 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
@@ -40,9 +41,18 @@ std::recursive_mutex& SettingsLock() {
     return lock;
 }
 
+// Set once the settings are in place: every pair of colliders the physics meets asks the layer
+// matrix, and only the first question needs the lock.
+std::atomic<bool>& Ready() {
+    static std::atomic<bool> ready{false};
+    return ready;
+}
+
 void EnsureLoaded() {
+    if (Ready().load(std::memory_order_acquire)) return;
     std::lock_guard<std::recursive_mutex> hold(SettingsLock());
     if (!S().loaded) Physics2D::LoadSettings(Paths::Resource("physics.json"));
+    Ready().store(true, std::memory_order_release);
 }
 
 // The number of a layer given by its number (in a list or as a key) or by its name.
@@ -159,6 +169,8 @@ nlohmann::ordered_json Dump() {
 }
 
 void Reset() {
+    std::lock_guard<std::recursive_mutex> hold(SettingsLock());
+    Ready().store(false, std::memory_order_release);
     S().loaded = false;  // read again from the file on next use
 }
 
