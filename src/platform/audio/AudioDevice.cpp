@@ -93,9 +93,11 @@ const AudioClip& AudioDevice::Clip(const std::string& name) {
 void AudioDevice::Load(AudioClip& clip) {
     std::filesystem::path path = Paths::Resource(clip.name);
     std::string error;
-    // Silent, or streamed as it plays: the clip's shape is all that is needed now.
+    // With nothing playing, the clip's length is all that counts: read without the decoder.
+    std::unique_ptr<SoundFile> file;
     SoundFile::Info info;
-    if (!SoundFile::ReadInfo(path, info, error)) {
+    if (context_ && (file = SoundFile::Open(path, error))) info = {file->channels(), file->sampleRate(), file->frames()};
+    if (context_ ? !file : !SoundFile::ReadInfo(path, info, error)) {
         Log::Error("sound clip " + path.string() + ": " + error + "; it plays nothing");
         return;
     }
@@ -107,12 +109,6 @@ void AudioDevice::Load(AudioClip& clip) {
         clip.valid = true;
         return;
     }
-    std::unique_ptr<SoundFile> file = SoundFile::Open(path, error);
-    if (!file) {
-        Log::Error("sound clip " + path.string() + ": " + error + "; it plays nothing");
-        return;
-    }
-    clip.frames = file->frames();
     std::vector<std::int16_t> samples(std::size_t(clip.frames) * std::size_t(clip.channels));
     std::int64_t got = file->Read(samples.data(), clip.frames);
     if (got <= 0) {
