@@ -110,14 +110,39 @@ void SkeletonRagdoll2D::Apply() {
     std::vector<Vec2> linear;
     std::vector<float> angular;
     BoneVelocities(*anim, linear, angular);
+    MakeBodies(*anim, linear, angular);
+}
 
+void SkeletonRagdoll2D::OnDisable() {
+    if (!applied_ || bodiesGiven_) return;
+    bodiesGiven_ = true;
+    Destroy(container_.get());
+    container_.reset();
+    parts_.clear();
+    restPlaces_.clear();
+}
+
+void SkeletonRagdoll2D::OnEnable() {
+    if (!bodiesGiven_) return;
+    SkeletonAnimation* anim = Animation();
+    if (!anim || !anim->gameObject()->activeInHierarchy()) return;
+    bodiesGiven_ = false;
+    const size_t n = anim->skeleton().data().ragdoll.bones.size();
+    MakeBodies(*anim, std::vector<Vec2>(n), std::vector<float>(n, 0.0f));
+}
+
+void SkeletonRagdoll2D::MakeBodies(SkeletonAnimation& anim, const std::vector<Vec2>& linear,
+                                   const std::vector<float>& angular) {
+    Skeleton& skeleton = anim.skeleton();
+    const SkeletonData& data = skeleton.data();
     // Limits count from the setup pose: each hinge's reference is the setup angle between its
     // two bones, taken the same way round as the animated angle it starts from.
     Skeleton setup(skeleton.dataRef());
     const int group = NextCollisionGroup();
     // Built switched off, then woken together, so every hinge finds its parent's body made.
-    Scene* scene = anim->gameObject()->scene();
-    GameObject* container = scene->CreateObject("Ragdoll", &anim->transform());
+    Scene* scene = anim.gameObject()->scene();
+    GameObject* container = scene->CreateObject("Ragdoll", &anim.transform());
+    container_ = container;
     container->SetActive(false);
     container->SetLayer(layer.index);
     for (size_t i = 0; i < data.ragdoll.bones.size(); ++i) {

@@ -19,8 +19,10 @@ class SkeletonAnimation;
 // (the body under the skeleton and the animation both count). From then on the bones follow
 // their bodies every frame, and the picture follows the bones.
 //
-// The bodies live on child objects of the skeleton's object ("Ragdoll/<bone>"), so they go
-// when it is deactivated or destroyed. The settings are read at Apply.
+// The bodies live on child objects of the skeleton's object ("Ragdoll/<bone>"). A ragdoll that
+// is switched off (its zombie taken out of play) gives its bodies up at the end of the frame,
+// so a run's spent zombies do not weigh on every later physics step; switched on again, it
+// makes them anew where its bones were, at rest. The settings are read at Apply.
 //
 // A ragdoll out of every camera's view that has come to rest goes to sleep as a whole: once no
 // body of it has moved more than a few centimetres for half a second, whatever its limbs still
@@ -46,6 +48,8 @@ public:
     static void Reflect(Fields<SkeletonRagdoll2D>& f);
 
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Part {
@@ -58,8 +62,12 @@ private:
     // degrees per second).
     void BoneVelocities(SkeletonAnimation& anim, std::vector<Vec2>& linear, std::vector<float>& angular) const;
     void WatchForRest();
+    // One body per listed bone at the bones' pose, moving as given (per ragdoll bone).
+    void MakeBodies(SkeletonAnimation& anim, const std::vector<Vec2>& linear, const std::vector<float>& angular);
 
     std::vector<Part> parts_;
+    WeakRef<GameObject> container_;
+    bool bodiesGiven_ = false;  // switched off after Apply: the bodies went
     // Where each body stood when the ragdoll last was seen still, and since when.
     std::vector<Vec2> restPlaces_;
     float stillSince_ = 0;

@@ -175,9 +175,26 @@ TEST_F(Ragdolls, TheBodiesGoWithTheObjectAndWithTheScene) {
     ragdoll->Apply();
     EXPECT_EQ(world.world().GetBodyCount(), 4);
     EXPECT_EQ(world.world().GetJointCount(), 2);
+    ragdoll->RootRigidbody()->SetVelocity({3, 4});
+    engine().RunFrame();
+    const Vec2 hip = BonePosition("hip");
+    // Switched off with their zombie, the bodies go at the end of the frame; the picture keeps
+    // its pose.
     anim->gameObject()->SetActive(false);
-    EXPECT_FALSE(ragdoll->RootRigidbody()->body()->IsEnabled()) << "switched off with their zombie";
+    EXPECT_EQ(ragdoll->RootRigidbody(), nullptr);
+    engine().RunFrame();
+    EXPECT_EQ(world.world().GetBodyCount(), 1) << "the carrier's body alone";
+    EXPECT_EQ(world.world().GetJointCount(), 0);
+    // Back on, they are made again where the bones are, at rest.
     anim->gameObject()->SetActive(true);
+    EXPECT_EQ(world.world().GetBodyCount(), 4);
+    EXPECT_EQ(world.world().GetJointCount(), 2);
+    ASSERT_NE(ragdoll->RootRigidbody(), nullptr);
+    EXPECT_NEAR(ragdoll->RootRigidbody()->position().x, hip.x, 1e-3f);
+    EXPECT_NEAR(ragdoll->RootRigidbody()->position().y, hip.y, 1e-3f);
+    EXPECT_EQ(ragdoll->RootRigidbody()->velocity().Length(), 0);
+    engine().RunFrame();
+    EXPECT_EQ(world.world().GetBodyCount(), 4) << "the old bodies went, the new ones stay";
     Destroy(anim->gameObject());
     engine().RunFrame();
     EXPECT_EQ(world.world().GetBodyCount(), 0);
