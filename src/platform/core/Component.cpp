@@ -13,9 +13,6 @@ Component::~Component() {
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && awoken_ && !destroyed_ && gameObject_->activeInHierarchy();
-}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

@@ -35,7 +35,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Asked of thousands of components a frame: defined inline with GameObject.
+    inline bool isActiveAndEnabled() const;
     bool started() const { return started_; }
 
     template <class T>

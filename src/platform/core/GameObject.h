@@ -150,6 +150,10 @@ private:
     TransformListener* transformListener_ = nullptr;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && awoken_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
