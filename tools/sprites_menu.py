@@ -13,14 +13,10 @@ import sys
 
 import generated
 import sprites_menu_shop
+from menu_palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, PAPER, RED_BUTTON, STEEL, WINDOW
 
 SPRITES = {}
 
-INK = "#14161a"
-GOLD = "#f2b705"
-GOLD_DARK = "#b88700"
-PAPER = "#f2e6c9"
-STEEL = "#8d939a"
 # The stages' colours, as the sections' backgrounds have them (tools/make_sprites.py).
 STAGES = [("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
           ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")]
@@ -142,12 +138,12 @@ def cards():
                                 'opacity="0.35"/>\n', stretch=True)
     write("segment_off", 40, 26, '<rect x="2" y="2" width="36" height="22" rx="5" fill="#1b2028" stroke="#0d1014" '
                                  'stroke-width="3"/>\n', stretch=True)
-    panel("window", 1160, 540, "#27303b", "#0f1318", r=36, lip=12)
+    panel("window", 1160, 540, *WINDOW, r=36, lip=12)
     panel("pill", 520, 96, "#1b2028", "#0d1014", r=44, lip=6)
-    button("button_play", 400, 150, "#3fa34d", "#1f5a28")
-    button("button_map", 400, 150, "#2f6fd8", "#173a75")
+    button("button_play", 400, 150, *GREEN_BUTTON)
+    button("button_map", 400, 150, *BLUE_BUTTON)
     button("button_buy", 440, 130, "#f29d05", "#8a5600")
-    button("button_garage", 400, 130, "#d8412f", "#6e1c12")
+    button("button_garage", 400, 130, *RED_BUTTON)
     write("button_close", 96, 96,
           '<circle cx="48" cy="52" r="42" fill="#6e1c12"/>\n'
           '<circle cx="48" cy="46" r="42" fill="#d8412f" stroke="#6e1c12" stroke-width="5"/>\n'
@@ -277,11 +273,11 @@ def world_map():
 # ---- settings, the other windows and the story pages --------------------------------------------
 
 def windows():
-    panel("window_settings", 1000, 680, "#27303b", "#0f1318", r=36, lip=12)
-    panel("window_small", 900, 520, "#27303b", "#0f1318", r=36, lip=12)
-    button("button_yes", 300, 120, "#3fa34d", "#1f5a28")
-    button("button_no", 300, 120, "#d8412f", "#6e1c12")
-    button("button_skip", 360, 120, "#2f6fd8", "#173a75")
+    panel("window_settings", 1000, 680, *WINDOW, r=36, lip=12)
+    panel("window_small", 900, 520, *WINDOW, r=36, lip=12)
+    button("button_yes", 300, 120, *GREEN_BUTTON)
+    button("button_no", 300, 120, *RED_BUTTON)
+    button("button_skip", 360, 120, *BLUE_BUTTON)
     button("button_round", 110, 110, "#2c3440", "#0d1014")
     write("icon_settings", 96, 96,
           f'<polygon points="{gear(48, 48, 40, 30, 8)}" fill="{PAPER}" stroke="{INK}" stroke-width="5"/>\n'
@@ -295,7 +291,7 @@ def windows():
           f'<path d="M48 10 L48 46" stroke="{PAPER}" stroke-width="9" stroke-linecap="round"/>\n')
     # The switches: a round plate, green when on and grey when off, with its picture and, when
     # off, a red bar across it.
-    for name, fill, edge in (("switch_on", "#3fa34d", "#1f5a28"), ("switch_off", "#5d636b", "#2a2e33")):
+    for name, fill, edge in (("switch_on", *GREEN_BUTTON), ("switch_off", "#5d636b", "#2a2e33")):
         write(name, 170, 170,
               f'<circle cx="85" cy="92" r="78" fill="{edge}"/>\n'
               f'<circle cx="85" cy="84" r="78" fill="{fill}" stroke="{edge}" stroke-width="6"/>\n'

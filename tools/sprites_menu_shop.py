@@ -3,20 +3,15 @@ the daily bonus, the coin bag of the video reward, the garage's shop and advert 
 glare that sweeps across the advert button, the badge that tells that the bonus is ready, and the
 light behind the open shop. Drawn with the menu's own writer and shapes, at canvas size."""
 
-INK = "#14161a"
-GOLD = "#f2b705"
-GOLD_DARK = "#b88700"
-PAPER = "#f2e6c9"
-RED = "#d8412f"
-RED_DARK = "#6e1c12"
+from menu_palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, RED, RED_DARK, WINDOW
 
 
 def shop(write, panel, button):
-    panel("shop_window", 1500, 860, "#27303b", "#0f1318", r=40, lip=12)
+    panel("shop_window", 1500, 860, *WINDOW, r=40, lip=12)
     panel("shop_panel", 660, 620, "#1f262f", "#0d1014", r=30, lip=8)
     button("button_shop", 340, 96, GOLD, GOLD_DARK)
-    button("button_claim", 440, 130, "#3fa34d", "#1f5a28")
-    button("button_video", 440, 130, "#2f6fd8", "#173a75")
+    button("button_claim", 440, 130, *GREEN_BUTTON)
+    button("button_video", 440, 130, *BLUE_BUTTON)
     button("button_ad", 340, 210, "#7a3fd8", "#3a1d6e")
     # The glare: a slanted band of light, brightest in its middle.
     write("glare", 90, 260,

@@ -26,8 +26,6 @@ namespace {
 constexpr const char* kBonusDaysKey = "bonusDays";
 constexpr const char* kFirstClaimKey = "firstDailyBonusClaimed";
 
-std::string TwoDigits(std::int64_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
-
 // The local time now to the millisecond, on the calendar's scale.
 std::int64_t NowCalendarMilliseconds() {
     const std::int64_t ms = hw::WallClock::NowMilliseconds();
@@ -141,7 +139,8 @@ hw::Routine ShopController::TimeText() {
         const std::int64_t totalMinutes = left / 60000;
         if (claimBtnText)
             claimBtnText->text =
-                TwoDigits(totalMinutes / 60) + ":" + TwoDigits(totalMinutes % 60) + ":" + TwoDigits(left / 1000 % 60);
+                hw::ZeroPadded(totalMinutes / 60, 2) + ":" + hw::ZeroPadded(totalMinutes % 60, 2) + ":" +
+                hw::ZeroPadded(left / 1000 % 60, 2);
         left = timeToReward();
         co_await hw::WaitSeconds(1);
     }

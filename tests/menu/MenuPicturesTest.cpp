@@ -175,20 +175,15 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScre
             CheckTexts("tutorial");
             Save("tutorial");
 
-            Tap("Canvas/Garage/SettingsButton");
-            Wait(0.5f);
-            ASSERT_TRUE(Active("Canvas/SettingsWindow"));
-            CheckTexts("settings");
-            Save("settings");
-            menu().CloseActualWindow();
-            Wait(0.5f);
-            Tap("Canvas/Garage/QuitButton");
-            Wait(0.5f);
-            ASSERT_TRUE(Active("Canvas/QuitWindow"));
-            CheckTexts("quit");
-            Save("quit");
-            menu().CloseActualWindow();
-            Wait(0.5f);
+            for (auto [window, name] : {std::pair{"Settings", "settings"}, std::pair{"Quit", "quit"}}) {
+                Tap(std::string("Canvas/Garage/") + window + "Button");
+                Wait(0.5f);
+                ASSERT_TRUE(Active(std::string("Canvas/") + window + "Window"));
+                CheckTexts(name);
+                Save(name);
+                menu().CloseActualWindow();
+                Wait(0.5f);
+            }
             menu().GameFinishedWindowIn();
             Wait(0.5f);
             CheckTexts("game finished", 1);

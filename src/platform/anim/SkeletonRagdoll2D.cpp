@@ -114,8 +114,7 @@ void SkeletonRagdoll2D::Apply() {
 }
 
 void SkeletonRagdoll2D::OnDisable() {
-    if (!applied_ || bodiesGiven_) return;
-    bodiesGiven_ = true;
+    if (!applied_ || parts_.empty()) return;
     Destroy(container_.get());
     container_.reset();
     parts_.clear();
@@ -123,10 +122,10 @@ void SkeletonRagdoll2D::OnDisable() {
 }
 
 void SkeletonRagdoll2D::OnEnable() {
-    if (!bodiesGiven_) return;
+    // Switched on again after it gave its bodies up.
+    if (!applied_ || !parts_.empty()) return;
     SkeletonAnimation* anim = Animation();
     if (!anim || !anim->gameObject()->activeInHierarchy()) return;
-    bodiesGiven_ = false;
     const size_t n = anim->skeleton().data().ragdoll.bones.size();
     MakeBodies(*anim, std::vector<Vec2>(n), std::vector<float>(n, 0.0f));
 }

@@ -66,8 +66,8 @@ private:
     void MakeBodies(SkeletonAnimation& anim, const std::vector<Vec2>& linear, const std::vector<float>& angular);
 
     std::vector<Part> parts_;
+    // Empty after Apply once the ragdoll was switched off: its bodies went with their container.
     WeakRef<GameObject> container_;
-    bool bodiesGiven_ = false;  // switched off after Apply: the bodies went
     // Where each body stood when the ragdoll last was seen still, and since when.
     std::vector<Vec2> restPlaces_;
     float stillSince_ = 0;

@@ -7,13 +7,10 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/util/LittleEndian.h"
+
 namespace hw {
 namespace {
-
-std::uint32_t Le32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::int64_t Le64(const unsigned char* p) { return std::int64_t(std::uint64_t(Le32(p)) | std::uint64_t(Le32(p + 4)) << 32); }
 
 // An Ogg page header: "OggS", version 0, flags, granule position, serial, sequence, CRC, the
 // segment count and table, then the body.
@@ -24,7 +21,7 @@ constexpr std::size_t kPageHeader = 27;
 bool ReadOggVorbisInfo(const std::filesystem::path& file, SoundFile::Info& info) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    unsigned char head[kPageHeader + 255 + 30];
+    std::uint8_t head[kPageHeader + 255 + 30];
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const std::size_t got = std::size_t(in.gcount());
     if (got < kPageHeader || std::memcmp(head, "OggS", 4) != 0 || head[4] != 0) return false;
@@ -32,27 +29,27 @@ bool ReadOggVorbisInfo(const std::filesystem::path& file, SoundFile::Info& info)
     const std::size_t body = kPageHeader + segments;
     // The identification header: type 1, "vorbis", version 0, channels, rate.
     if (got < body + 16 || head[body] != 1 || std::memcmp(head + body + 1, "vorbis", 6) != 0 ||
-        Le32(head + body + 7) != 0)
+        ReadLe32(head + body + 7) != 0)
         return false;
-    const std::uint32_t serial = Le32(head + 14);
+    const std::uint32_t serial = ReadLe32(head + 14);
     info.channels = head[body + 11];
-    info.sampleRate = int(Le32(head + body + 12));
+    info.sampleRate = int(ReadLe32(head + body + 12));
 
     // The last page of the stream, looked for from the end of the file.
     in.clear();
     in.seekg(0, std::ios::end);
     const std::int64_t size = in.tellg();
     const std::int64_t window = std::min<std::int64_t>(size, 65536 + 282);
-    std::vector<unsigned char> tail(static_cast<std::size_t>(window));
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(window));
     in.seekg(size - window);
     in.read(reinterpret_cast<char*>(tail.data()), window);
     if (in.gcount() != window) return false;
     for (std::int64_t at = window - std::int64_t(kPageHeader); at >= 0; --at) {
-        const unsigned char* p = tail.data() + at;
+        const std::uint8_t* p = tail.data() + at;
         if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) continue;
         // Only the stream's own last page (flag 4) says how long it is.
-        if (Le32(p + 14) != serial || !(p[5] & 4)) return false;
-        info.frames = Le64(p + 6);
+        if (ReadLe32(p + 14) != serial || !(p[5] & 4)) return false;
+        info.frames = std::int64_t(ReadLe64(p + 6));
         return info.frames > 0;
     }
     return false;

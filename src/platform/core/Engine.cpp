@@ -45,7 +45,6 @@ Engine::Engine(EngineOptions options)
       nullBackend_(std::make_unique<NullRenderBackend>()),
       backend_(nullBackend_.get()) {
     g_current = this;
-    nullBackend_->SetAsking(options.drawQueries);
     hidden_.reserve(64);
 }
 

@@ -19,7 +19,6 @@ class Renderer;
 class Camera;
 class Input;
 class RenderBackend;
-class NullRenderBackend;
 class UiSystem;
 class AudioDevice;
 
@@ -53,6 +52,7 @@ public:
     bool headless() const { return options_.headless; }
     int screenWidth() const { return options_.screenWidth; }
     int screenHeight() const { return options_.screenHeight; }
+    bool drawQueries() const { return options_.drawQueries; }
     void SetScreenSize(int w, int h);
 
     GameClock& clock() { return clock_; }
@@ -141,7 +141,7 @@ private:
     // Ahead of the scenes, so that it outlives every component that leaves it.
     std::unique_ptr<UiSystem> ui_;
     SceneManager scenes_;
-    std::unique_ptr<NullRenderBackend> nullBackend_;
+    std::unique_ptr<RenderBackend> nullBackend_;
     RenderBackend* backend_ = nullptr;
 
     Registry<Component> fixedList_, updateList_, lateList_;

@@ -4,6 +4,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Base64.h"
+#include "platform/util/LittleEndian.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -16,10 +17,6 @@ void PutLE(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     out[at + 3] = std::uint8_t(v >> 24);
 }
 
-std::uint32_t GetLE(std::span<const std::uint8_t> in, std::size_t at) {
-    return std::uint32_t(in[at]) | (std::uint32_t(in[at + 1]) << 8) | (std::uint32_t(in[at + 2]) << 16) |
-           (std::uint32_t(in[at + 3]) << 24);
-}
 
 template <class T, class ToBits>
 std::vector<std::uint8_t> Pack(PackedArrayType type, std::span<const T> values, ToBits toBits) {
@@ -42,7 +39,7 @@ PackedArrayResult<T> Unpack(PackedArrayType type, std::span<const std::uint8_t> 
     }
     const std::size_t n = (bytes.size() - 1) / 4;
     r.values.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) r.values.push_back(fromBits(GetLE(bytes, 1 + 4 * i)));
+    for (std::size_t i = 0; i < n; ++i) r.values.push_back(fromBits(ReadLe32(bytes.data() + 1 + 4 * i)));
     return r;
 }
 

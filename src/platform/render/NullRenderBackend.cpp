@@ -8,7 +8,7 @@
 namespace hw {
 
 void NullRenderBackend::RenderFrame(Engine& engine) {
-    if (!asking_) return;
+    if (!engine.drawQueries()) return;
     Camera* cam = Camera::main();
     hadCamera_ = cam != nullptr;
     background_ = cam ? cam->backgroundColor : Color{0, 0, 0, 1};

@@ -9,9 +9,8 @@ namespace hw {
 // through the same queries as the window.
 class NullRenderBackend final : public RenderBackend {
 public:
+    // Asks nothing when the engine was made without draw queries (a run of the world alone).
     void RenderFrame(Engine& engine) override;
-    // Off: the frame asks nothing (a run of the world alone).
-    void SetAsking(bool asking) { asking_ = asking; }
 
     // What the last frame would have drawn.
     int lastDrawCount() const { return drawCount_; }
@@ -23,7 +22,6 @@ private:
     int drawCount_ = 0;
     int uiDrawCount_ = 0;
     bool hadCamera_ = false;
-    bool asking_ = true;
     Color background_{0, 0, 0, 1};
 };
 

@@ -55,13 +55,13 @@ int* FieldOf(LocalDateTime& date, char c) {
     }
 }
 
-std::string Digits(int value, size_t width) {
+}  // namespace
+
+std::string ZeroPadded(std::int64_t value, size_t width) {
     std::string s = std::to_string(value < 0 ? -value : value);
     while (s.size() < width) s.insert(s.begin(), '0');
     return s;
 }
-
-}  // namespace
 
 std::int64_t LocalDateTime::CalendarSeconds() const {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
@@ -98,7 +98,7 @@ std::string FormatDate(const LocalDateTime& date, std::string_view pattern) {
         const size_t n = RunLength(pattern, i);
         int value = *FieldOf(d, c);
         if (c == 'y' && n <= 2) value %= 100;
-        out += Digits(value, n);
+        out += ZeroPadded(value, n);
         i += n;
     }
     return out;

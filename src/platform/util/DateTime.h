@@ -27,6 +27,8 @@ struct LocalDateTime {
 // or two digits, two letters take exactly two. '/' and ':' and every other character stand for
 // themselves. Reading is exact: the whole text, nothing before or after, and a real date.
 std::string FormatDate(const LocalDateTime& date, std::string_view pattern);
+// A number's digits (without its sign), with zeros in front up to `width`: 7 at width 2 is "07".
+std::string ZeroPadded(std::int64_t value, size_t width);
 std::optional<LocalDateTime> ParseDateExact(std::string_view text, std::string_view pattern);
 
 }  // namespace hw

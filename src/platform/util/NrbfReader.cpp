@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "platform/util/LittleEndian.h"
+
 namespace hw {
 namespace nrbf {
 
@@ -118,10 +120,8 @@ private:
 
     bool I32(std::int32_t& out, const std::string& what) {
         if (!Need(4, what)) return false;
-        std::uint32_t v = std::uint32_t(b_[pos_]) | (std::uint32_t(b_[pos_ + 1]) << 8) |
-                          (std::uint32_t(b_[pos_ + 2]) << 16) | (std::uint32_t(b_[pos_ + 3]) << 24);
+        out = static_cast<std::int32_t>(ReadLe32(b_.data() + pos_));
         pos_ += 4;
-        out = static_cast<std::int32_t>(v);
         return true;
     }
 
