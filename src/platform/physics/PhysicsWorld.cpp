@@ -68,7 +68,7 @@ public:
     bool Slow(b2Body* b) {
         if (b->GetType() == b2_staticBody) return true;
         Rigidbody2D* rb = RigidbodyOf(b);
-        return rb && !rb->MovesFastForItsSize(w_.stepDt_, w_.stepCount_);
+        return rb && !rb->MovesFastForItsSize();
     }
 
     void LeaveOutOfImpactPass(b2Body* b) {
@@ -76,7 +76,7 @@ public:
         Rigidbody2D* rb = RigidbodyOf(b);
         if (!rb || rb->impactPassStep_ == w_.stepCount_) return;
         rb->impactPassStep_ = w_.stepCount_;
-        if (rb->MovesFastForItsSize(w_.stepDt_, w_.stepCount_)) return;
+        if (rb->MovesFastForItsSize()) return;
         for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) {
             b2Contact* c = e->contact;
             if (!c->IsEnabled() || !Slow(e->other)) continue;

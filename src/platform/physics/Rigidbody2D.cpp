@@ -170,9 +170,11 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
     }
 }
 
-bool Rigidbody2D::MovesFastForItsSize(float dt, std::uint64_t step) {
+bool Rigidbody2D::MovesFastForItsSize() {
     if (!body_ || body_->GetType() == b2_staticBody) return false;
+    const std::uint64_t step = world_->stepCount_;
     if (fastStep_ == step) return fast_;
+    const float dt = world_->stepDt_;
     if (!extentsKnown_) {
         const b2Vec2 center = body_->GetLocalCenter();
         float minExtent = std::numeric_limits<float>::max(), maxExtent = 0;

@@ -95,7 +95,7 @@ private:
     void AfterStep();
     // Whether the body moved far for its size in the step just solved: a fast body needs the
     // time-of-impact pass to keep it from passing through thin ground; a slow one does not.
-    bool MovesFastForItsSize(float dt, std::uint64_t step);
+    bool MovesFastForItsSize();
     // Whether a step must sync or write the body back: its Box2D body is switched on, or a
     // move is still to be made.
     bool TakesPartInSteps() const;
@@ -121,7 +121,7 @@ private:
     bool extentsKnown_ = false;
     float minExtent_ = 0, maxExtent_ = 0;
     // The world's step the answer above holds for, and the step whose time-of-impact pass this
-    // body's slow pairs were last taken out of.
+    // body's slow pairs were last taken out of (the world counts its steps).
     std::uint64_t fastStep_ = 0, impactPassStep_ = 0;
     bool fast_ = false;
 
