@@ -71,6 +71,8 @@ public:
         hw::ClassState::ResetAll();
         hw::Random::Seed(1);
         engine_ = std::make_unique<hw::Engine>();
+        // The game leaves Box2D's own timing off; this comparison reads it.
+        hw::PhysicsWorld::SetStepProfiling(true);
         GameController::RunBootstrap();
         GameData::SetActualLevelId(3);
         GameData::SetActualSectionId(3);
@@ -86,6 +88,7 @@ public:
     ~Section() {
         engine_->scenes().UnloadAll();
         engine_.reset();
+        hw::PhysicsWorld::SetStepProfiling(false);
         hw::PrefsStore::Close();
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);

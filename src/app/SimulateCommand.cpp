@@ -156,6 +156,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     hw::Paths::SetDataDir(dir);
     hw::Log::SetEcho(false);
     hw::Log::SetFile(dir / "log.txt");
+    if (ownDir) hw::PrefsStore::OpenThrowaway();
     hw::ClassState::ResetAll();
     hw::Random::Seed(std::uint64_t(o.seed.value_or(1)));
 

@@ -170,6 +170,26 @@ TEST_F(PrefsStoreTest, UnopenableLocationFallsBackToMemoryAndMovesNothing) {
     EXPECT_EQ(hwtest::ReadBytes(dir / "plain-file"), std::vector<std::uint8_t>{'x'});
 }
 
+// A throwaway store holds what is set like any other, writes nothing to the data directory, and
+// starts empty whatever the file there holds.
+TEST_F(PrefsStoreTest, AThrowawayStoreKeepsValuesInMemoryOnly) {
+    PrefsStore::SetInt("onDisk", 1);
+    PrefsStore::Close();
+    const auto before = hwtest::ReadBytes(StoreFile());
+    PrefsStore::OpenThrowaway();
+    EXPECT_TRUE(PrefsStore::IsKeptOnlyInMemory());
+    EXPECT_FALSE(PrefsStore::HasKey("onDisk"));
+    EXPECT_TRUE(PrefsStore::SetInt("a", 5));
+    EXPECT_TRUE(PrefsStore::SetString("s", "x"));
+    EXPECT_EQ(PrefsStore::GetInt("a"), 5);
+    EXPECT_EQ(PrefsStore::GetString("s"), "x");
+    PrefsStore::Close();
+    EXPECT_EQ(hwtest::ReadBytes(StoreFile()), before);
+    PrefsStore::EnsureOpen();
+    EXPECT_EQ(PrefsStore::GetInt("onDisk"), 1);
+    EXPECT_FALSE(PrefsStore::HasKey("a"));
+}
+
 // A process killed right after a set keeps that value; what it never got to set is absent.
 TEST_F(PrefsStoreTest, KilledProcessKeepsEveryCommittedValue) {
     PrefsStore::SetInt("before", 1);

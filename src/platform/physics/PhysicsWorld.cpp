@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <ctime>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -460,3 +462,33 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, st
 }
 
 }  // namespace hw
+
+// Box2D times every phase of every step for its profile, reading the wall clock some fifty times
+// a step, and has no setting to leave that out: at the speed a section plays headless that was a
+// twentieth of the run. These definitions stand in for the library's own timer (the library
+// calls it through its dynamic symbols, so the program's definitions are the ones it reaches)
+// and read the clock only while step profiling is on; otherwise the profile reads zero.
+namespace {
+std::atomic<bool> g_stepProfiling{false};
+}  // namespace
+
+void hw::PhysicsWorld::SetStepProfiling(bool on) { g_stepProfiling.store(on, std::memory_order_relaxed); }
+bool hw::PhysicsWorld::stepProfiling() { return g_stepProfiling.load(std::memory_order_relaxed); }
+
+b2Timer::b2Timer() { Reset(); }
+
+void b2Timer::Reset() {
+    timespec t{};
+    if (hw::PhysicsWorld::stepProfiling()) clock_gettime(CLOCK_MONOTONIC, &t);
+    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
+    m_start_usec = static_cast<unsigned long long>(t.tv_nsec / 1000);
+}
+
+float b2Timer::GetMilliseconds() const {
+    // A timer started while profiling was off has nothing to measure from.
+    if (!hw::PhysicsWorld::stepProfiling() || (m_start_sec == 0 && m_start_usec == 0)) return 0.0f;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const double us = (double(t.tv_sec) - double(m_start_sec)) * 1e6 + (double(t.tv_nsec / 1000) - double(m_start_usec));
+    return float(us / 1000.0);
+}

@@ -53,6 +53,11 @@ public:
     // Appends every collider on `mask` that overlaps the circle (each once); returns how many.
     int OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out) const;
 
+    // Whether Box2D times the phases of its steps (b2World::GetProfile); off unless a benchmark
+    // asks, since the timing reads the clock some fifty times a step. Process-wide.
+    static void SetStepProfiling(bool on);
+    static bool stepProfiling();
+
     b2World& world() { return *world_; }
     const b2World& world() const { return *world_; }
     Scene& scene() const { return scene_; }

@@ -418,6 +418,12 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
     return false;
 }
 
+void PrefsStore::OpenThrowaway() {
+    Close();
+    if (!OpenInMemory()) Log::Error("cannot open a preference store in memory");
+    g_readOnly = true;
+}
+
 void PrefsStore::EnsureOpen() {
     if (!g_db) Open(Paths::DataDir() / "prefs.sqlite");
 }

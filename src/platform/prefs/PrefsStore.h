@@ -27,6 +27,9 @@ public:
     // A file that can be read but not written is copied into memory. Returns false when the
     // file cannot be written; the store then lives in memory.
     static bool Open(const std::filesystem::path& file);
+    // Opens a fresh, empty store that lives in memory and is gone when closed: for a run whose
+    // data directory is thrown away afterwards, which need not wait for the disk.
+    static void OpenThrowaway();
     // Opens prefs.sqlite in the data directory unless a store is open already.
     static void EnsureOpen();
     static void Close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,6 +31,26 @@ TEST_F(Bodies, BoxDroppedOnEdgeChainComesToRestAndTheTransformFollows) {
     Run(3);
     EXPECT_NEAR(box->position().x, 5, 0.5f);
     EXPECT_NEAR(box->position().y, 0.5f, 0.03f);
+}
+
+// Box2D's timing of its steps reads the clock only while step profiling is on: its profile is
+// zero otherwise, and measures the steps once it is switched on.
+TEST_F(Bodies, Box2DTimesItsStepsOnlyWhileStepProfilingIsOn) {
+    Ground();
+    for (int i = 0; i < 20; ++i) Box("Box", {float(i % 5) * 1.1f, 1.0f + float(i / 5) * 1.1f});
+    Run(0.5);
+    EXPECT_FALSE(PhysicsWorld::stepProfiling());
+    EXPECT_EQ(world().world().GetProfile().step, 0.0f);
+    EXPECT_EQ(world().world().GetProfile().solve, 0.0f);
+    PhysicsWorld::SetStepProfiling(true);
+    float longest = 0;
+    for (int i = 0; i < 25; ++i) {
+        Run(0.02);
+        longest = std::max(longest, world().world().GetProfile().step);
+    }
+    PhysicsWorld::SetStepProfiling(false);
+    EXPECT_GT(longest, 0.0f);
+    EXPECT_LT(longest, 1000.0f);
 }
 
 // A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
