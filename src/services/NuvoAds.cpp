@@ -5,7 +5,6 @@
 #define HILLWRECK_HAS_MENU_CONTROLLER 1
 #endif
 
-
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/FieldTraits.h"

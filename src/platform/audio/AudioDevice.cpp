@@ -93,10 +93,11 @@ const AudioClip& AudioDevice::Clip(const std::string& name) {
 void AudioDevice::Load(AudioClip& clip) {
     std::filesystem::path path = Paths::Resource(clip.name);
     std::string error;
-    // With nothing playing, the clip's length is all that counts: read without the decoder.
-    std::unique_ptr<SoundFile> file;
+    // A playing device decodes every clip here; with nothing playing, the clip's length is all
+    // that counts, read without the decoder.
+    std::unique_ptr<SoundFile> file = context_ ? SoundFile::Open(path, error) : nullptr;
     SoundFile::Info info;
-    if (context_ && (file = SoundFile::Open(path, error))) info = {file->channels(), file->sampleRate(), file->frames()};
+    if (file) info = file->info();
     if (context_ ? !file : !SoundFile::ReadInfo(path, info, error)) {
         Log::Error("sound clip " + path.string() + ": " + error + "; it plays nothing");
         return;

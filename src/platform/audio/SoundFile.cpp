@@ -62,7 +62,7 @@ bool SoundFile::ReadInfo(const std::filesystem::path& file, Info& info, std::str
     if (ReadOggVorbisInfo(file, info) && info.channels >= 1 && info.channels <= 2 && info.sampleRate > 0) return true;
     std::unique_ptr<SoundFile> f = Open(file, error);
     if (!f) return false;
-    info = {f->channels(), f->sampleRate(), f->frames()};
+    info = f->info();
     return true;
 }
 

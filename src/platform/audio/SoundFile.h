@@ -32,6 +32,7 @@ public:
     int channels() const { return channels_; }
     int sampleRate() const { return rate_; }
     std::int64_t frames() const { return frames_; }
+    Info info() const { return {channels_, rate_, frames_}; }
 
     // Reads up to `frames` frames (interleaved); fewer at the end of the file.
     std::int64_t Read(std::int16_t* out, std::int64_t frames);

@@ -280,7 +280,6 @@ void PhysicsWorld::Step(float dt) {
 
     stepDt_ = dt;
     ++stepCount_;
-    outOfImpactPass_.clear();
     world_->Step(dt, 8, 3);
     // A contact left out of the pass is whole again: one that falls asleep now must still carry
     // its bodies into an island when something wakes them.

@@ -17,7 +17,6 @@ void PutLE(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     out[at + 3] = std::uint8_t(v >> 24);
 }
 
-
 template <class T, class ToBits>
 std::vector<std::uint8_t> Pack(PackedArrayType type, std::span<const T> values, ToBits toBits) {
     std::vector<std::uint8_t> out(1 + 4 * values.size());
