@@ -491,3 +491,42 @@ float b2Timer::GetMilliseconds() const {
     const double us = (double(t.tv_sec) - double(m_start_sec)) * 1e6 + (double(t.tv_nsec / 1000) - double(m_start_usec));
     return float(us / 1000.0);
 }
+
+// A body's broad-phase box is fattened ahead of it by four steps' travel, so a fast body could
+// stay in it for four steps; but the library also throws the box away as soon as it is more than
+// four tenths of a metre larger than a fresh one, which for anything faster than 20 m/s is every
+// step: a thrown limb or a flying piece then leaves and re-enters the tree and searches it for
+// new pairs every step. This stands in for the library's own move (reached the same way as the
+// timer above) and lets the box be larger by the step's travel as well before it counts as too
+// large: a fast body keeps its box until it leaves it, and one that slows down or stops gets a
+// tight box again as before. The box always contains the body, so no pair is missed.
+bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& displacement) {
+    b2Assert(0 <= proxyId && proxyId < m_nodeCapacity);
+    b2Assert(m_nodes[proxyId].IsLeaf());
+
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB fatAABB;
+    fatAABB.lowerBound = aabb.lowerBound - r;
+    fatAABB.upperBound = aabb.upperBound + r;
+
+    // Predict the travel ahead.
+    const b2Vec2 d = b2_aabbMultiplier * displacement;
+    if (d.x < 0.0f) fatAABB.lowerBound.x += d.x; else fatAABB.upperBound.x += d.x;
+    if (d.y < 0.0f) fatAABB.lowerBound.y += d.y; else fatAABB.upperBound.y += d.y;
+
+    const b2AABB& treeAABB = m_nodes[proxyId].aabb;
+    if (treeAABB.Contains(aabb)) {
+        const b2Vec2 slack = 4.0f * r + b2Abs(d);
+        b2AABB hugeAABB;
+        hugeAABB.lowerBound = fatAABB.lowerBound - slack;
+        hugeAABB.upperBound = fatAABB.upperBound + slack;
+        if (hugeAABB.Contains(treeAABB)) return false;
+        // Otherwise the box has grown too large for how fast the body now moves.
+    }
+
+    RemoveLeaf(proxyId);
+    m_nodes[proxyId].aabb = fatAABB;
+    InsertLeaf(proxyId);
+    m_nodes[proxyId].moved = true;
+    return true;
+}

@@ -53,6 +53,62 @@ TEST_F(Bodies, Box2DTimesItsStepsOnlyWhileStepProfilingIsOn) {
     EXPECT_LT(longest, 1000.0f);
 }
 
+// The box a body is filed under in Box2D's broad phase.
+b2AABB TreeBox(const b2World& world, const b2Fixture* fixture) {
+    struct Find {
+        const b2BroadPhase* bp;
+        const b2Fixture* fixture;
+        int id = -1;
+        bool QueryCallback(int proxyId) {
+            if (static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId))->fixture != fixture) return true;
+            id = proxyId;
+            return false;
+        }
+    };
+    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+    Find find{&bp, fixture};
+    bp.Query(&find, fixture->GetAABB(0));
+    EXPECT_GE(find.id, 0);
+    return find.id >= 0 ? bp.GetFatAABB(find.id) : b2AABB{};
+}
+
+// A body flying at 30 m/s keeps the box it is filed under for several steps, until it leaves it
+// (Box2D on its own files a body that fast anew every step, and searches for its new pairs each
+// time); once it stops, it gets a tight box again. Flying through, it still meets a crate.
+TEST_F(Bodies, AFastBodyKeepsItsBroadPhaseBoxUntilItLeavesIt) {
+    Rigidbody2D* ball = Ball("Ball", {0, 5});
+    ball->gravityScale = 0;
+    ball->SetVelocity({30, 0});
+    Run(0.1);
+    const b2Fixture* fixture = ball->body()->GetFixtureList();
+    int refiled = 0;
+    const float from = ball->position().x;
+    b2AABB last = TreeBox(world().world(), fixture);
+    for (int i = 0; i < 25; ++i) {
+        Run(0.02);
+        b2AABB box = TreeBox(world().world(), fixture);
+        EXPECT_TRUE(box.Contains(fixture->GetAABB(0)));
+        if (box.lowerBound != last.lowerBound || box.upperBound != last.upperBound) ++refiled;
+        last = box;
+    }
+    // 0.6 m a step.
+    const float steps = (ball->position().x - from) / 0.6f;
+    EXPECT_GT(steps, 20);
+    EXPECT_LE(float(refiled) * 3, steps);
+
+    ball->SetVelocity({0, 0});
+    Run(0.1);
+    b2AABB still = TreeBox(world().world(), fixture), tight = fixture->GetAABB(0);
+    EXPECT_NEAR(still.upperBound.x - still.lowerBound.x, tight.upperBound.x - tight.lowerBound.x + 0.2f, 0.01f);
+
+    Rigidbody2D* crate = Box("Crate", {ball->position().x + 20, 5});
+    crate->gravityScale = 0;
+    ball->SetVelocity({30, 0});
+    Run(1);
+    EXPECT_GT(crate->velocity().x, 5.0f);
+    EXPECT_LT(ball->position().x, crate->position().x);
+}
+
 // A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
 // only the ball on the left of its points' way (above, for points running left to right).
 TEST_F(Bodies, AnEdgeIsSolidFromBothSidesUnlessOneSided) {
