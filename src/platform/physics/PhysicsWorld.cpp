@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <dlfcn.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -529,4 +536,91 @@ bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& d
     InsertLeaf(proxyId);
     m_nodes[proxyId].moved = true;
     return true;
+}
+
+// Box2D works out the time of impact of every pair that a body moving fast for its size has
+// with fixed ground, each step, even when the two cannot meet during it: most of them are a
+// limb or a piece passing above the ground, or a crate resting on it. Each such search costs
+// as much as a few of the solver's iterations. This stands in for the library's function
+// (reached the same way as the timer above) and answers "apart for the whole step" at once when
+// a cheap bound shows it, which is exactly what the search would conclude; any other pair goes
+// on to the library's own search.
+namespace {
+
+using TimeOfImpactFn = void (*)(b2TOIOutput*, const b2TOIInput*);
+
+TimeOfImpactFn LibraryTimeOfImpact() {
+    static const TimeOfImpactFn fn = [] {
+        auto f = reinterpret_cast<TimeOfImpactFn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
+        if (!f) {
+            std::fprintf(stderr, "the physics library's time of impact cannot be found: %s\n", dlerror());
+            std::abort();
+        }
+        return f;
+    }();
+    return fn;
+}
+
+bool StaysPut(const b2Sweep& s) { return s.c0 == s.c && s.a0 == s.a; }
+
+// How far each point of a shape can be from the sweep's centre of mass.
+float Reach(const b2DistanceProxy& p, const b2Sweep& s) {
+    float r2 = 0;
+    for (int i = 0; i < p.m_count; ++i) r2 = b2Max(r2, b2DistanceSquared(p.m_vertices[i], s.localCenter));
+    return b2Sqrt(r2);
+}
+
+// A box holding the shape over the whole sweep: its centre's path, widened by its reach.
+void SweptBox(const b2Sweep& s, float reach, b2Vec2& lo, b2Vec2& hi) {
+    lo = b2Min(s.c0, s.c) - b2Vec2(reach, reach);
+    hi = b2Max(s.c0, s.c) + b2Vec2(reach, reach);
+}
+
+// Whether a shape stays more than `clearance` from the line through a still edge, on either
+// side, throughout its sweep. Along the edge's normal n each corner is at n·c + n·R(a)u, with c
+// the centre of mass moving straight between its ends and u the corner about it; turning by
+// at most |a − a0| moves n·R(a)u by at most |a − a0|·|u| from its value at the start.
+bool ClearOfEdge(const b2DistanceProxy& edge, const b2Sweep& es, const b2DistanceProxy& other, const b2Sweep& os,
+                 float reach, float clearance) {
+    if (edge.m_count != 2 || !StaysPut(es)) return false;
+    b2Transform xf;
+    es.GetTransform(&xf, 0.0f);
+    const b2Vec2 e0 = b2Mul(xf, edge.m_vertices[0]), e1 = b2Mul(xf, edge.m_vertices[1]);
+    b2Vec2 n = b2Cross(e1 - e0, 1.0f);
+    if (n.Normalize() < b2_epsilon) return false;
+    const b2Rot q0(os.a0);
+    float low = FLT_MAX, high = -FLT_MAX;
+    for (int i = 0; i < other.m_count; ++i) {
+        const float along = b2Dot(n, b2Mul(q0, other.m_vertices[i] - os.localCenter));
+        low = b2Min(low, along);
+        high = b2Max(high, along);
+    }
+    const float turn = b2Abs(os.a - os.a0) * reach, line = b2Dot(n, e0);
+    const float c0 = b2Dot(n, os.c0), c1 = b2Dot(n, os.c);
+    return b2Min(c0, c1) + low - turn - line > clearance || line - (b2Max(c0, c1) + high + turn) > clearance;
+}
+
+// True when the two cores stay farther apart than the search's touching distance (its target
+// plus its tolerance, with half a slop to spare) for the whole sweep.
+bool ApartThroughout(const b2TOIInput& in) {
+    const float totalRadius = in.proxyA.m_radius + in.proxyB.m_radius;
+    const float clearance = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop) + 0.5f * b2_linearSlop;
+    const float reachA = Reach(in.proxyA, in.sweepA), reachB = Reach(in.proxyB, in.sweepB);
+    b2Vec2 aLo, aHi, bLo, bHi;
+    SweptBox(in.sweepA, reachA, aLo, aHi);
+    SweptBox(in.sweepB, reachB, bLo, bHi);
+    if (b2Max(b2Max(aLo.x - bHi.x, bLo.x - aHi.x), b2Max(aLo.y - bHi.y, bLo.y - aHi.y)) > clearance) return true;
+    return ClearOfEdge(in.proxyA, in.sweepA, in.proxyB, in.sweepB, reachB, clearance) ||
+           ClearOfEdge(in.proxyB, in.sweepB, in.proxyA, in.sweepA, reachA, clearance);
+}
+
+}  // namespace
+
+void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input) {
+    if (ApartThroughout(*input)) {
+        output->state = b2TOIOutput::e_separated;
+        output->t = input->tMax;
+        return;
+    }
+    LibraryTimeOfImpact()(output, input);
 }

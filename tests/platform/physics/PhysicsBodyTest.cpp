@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
+
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <dlfcn.h>
 
 #include "PhysicsTestSupport.h"
 
@@ -107,6 +112,65 @@ TEST_F(Bodies, AFastBodyKeepsItsBroadPhaseBoxUntilItLeavesIt) {
     Run(1);
     EXPECT_GT(crate->velocity().x, 5.0f);
     EXPECT_LT(ball->position().x, crate->position().x);
+}
+
+// The program answers Box2D's time-of-impact searches that a quick bound settles itself and
+// hands the others to the library's own search: over a spread of shapes thrown and spun past a
+// piece of ground, resting on it, and passing each other, both say touching or not alike, and
+// the same time when touching.
+TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
+    using Fn = void (*)(b2TOIOutput*, const b2TOIInput*);
+    auto library = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(library, &b2TimeOfImpact);
+
+    b2EdgeShape edge;
+    edge.SetOneSided({-3, -0.2f}, {-2, 0}, {2, 0.3f}, {3, 0.3f});
+    b2PolygonShape plank, crate;
+    plank.SetAsBox(1.0f, 0.05f);
+    crate.SetAsBox(0.5f, 0.5f, {0.1f, 0}, 0.3f);
+    b2CircleShape wheel;
+    wheel.m_radius = 0.4f;
+    const b2Shape* movers[] = {&plank, &crate, &wheel};
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const b2Shape* mover = movers[i % 3];
+        const bool againstEdge = i % 4 != 3;
+        b2TOIInput in;
+        in.proxyA.Set(againstEdge ? static_cast<const b2Shape*>(&edge) : &crate, 0);
+        in.proxyB.Set(mover, 0);
+        in.sweepA = {};
+        in.sweepA.c0 = in.sweepA.c = againstEdge ? b2Vec2(0, 0) : b2Vec2(unit(rng), unit(rng));
+        in.sweepA.a0 = in.sweepA.a = againstEdge ? 0.0f : unit(rng);
+        // From resting a hair above the ground to flying at 60 m/s and spinning.
+        const float height = i % 5 == 0 ? 0.5f + 0.02f * (unit(rng) + 1) : 2.0f * (unit(rng) + 1);
+        const float speed = i % 2 ? 0.05f : 1.2f;
+        in.sweepB.localCenter = {0, 0};
+        in.sweepB.c0 = {2.5f * unit(rng), height};
+        in.sweepB.c = in.sweepB.c0 + speed * b2Vec2(unit(rng), unit(rng));
+        in.sweepB.a0 = 3 * unit(rng);
+        in.sweepB.a = in.sweepB.a0 + (i % 3 ? 0.02f : 1.5f) * unit(rng);
+        in.sweepB.alpha0 = 0;
+        in.tMax = 1;
+
+        b2TOIOutput ours, theirs;
+        b2TimeOfImpact(&ours, &in);
+        library(&theirs, &in);
+        const bool oursTouch = ours.state == b2TOIOutput::e_touching, theirsTouch = theirs.state == b2TOIOutput::e_touching;
+        ASSERT_EQ(oursTouch, theirsTouch) << "case " << i;
+        if (theirsTouch) {
+            ASSERT_EQ(ours.t, theirs.t) << "case " << i;
+            ++touching;
+        } else {
+            ++apart;
+        }
+    }
+    // The spread holds both answers in number.
+    EXPECT_GT(touching, 1000);
+    EXPECT_GT(apart, 1000);
 }
 
 // A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
