@@ -74,7 +74,11 @@ b2AABB TreeBox(const b2World& world, const b2Fixture* fixture) {
     Find find{&bp, fixture};
     bp.Query(&find, fixture->GetAABB(0));
     EXPECT_GE(find.id, 0);
-    return find.id >= 0 ? bp.GetFatAABB(find.id) : b2AABB{};
+    if (find.id >= 0) return bp.GetFatAABB(find.id);
+    b2AABB none;
+    none.lowerBound.SetZero();
+    none.upperBound.SetZero();
+    return none;
 }
 
 // A body flying at 30 m/s keeps the box it is filed under for several steps, until it leaves it
@@ -142,9 +146,11 @@ TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
         b2TOIInput in;
         in.proxyA.Set(againstEdge ? static_cast<const b2Shape*>(&edge) : &crate, 0);
         in.proxyB.Set(mover, 0);
-        in.sweepA = {};
+        // Every field by name: b2Vec2's constructor leaves it as it finds it, even under {}.
+        in.sweepA.localCenter = {0, 0};
         in.sweepA.c0 = in.sweepA.c = againstEdge ? b2Vec2(0, 0) : b2Vec2(unit(rng), unit(rng));
         in.sweepA.a0 = in.sweepA.a = againstEdge ? 0.0f : unit(rng);
+        in.sweepA.alpha0 = 0;
         // From resting a hair above the ground to flying at 60 m/s and spinning.
         const float height = i % 5 == 0 ? 0.5f + 0.02f * (unit(rng) + 1) : 2.0f * (unit(rng) + 1);
         const float speed = i % 2 ? 0.05f : 1.2f;
