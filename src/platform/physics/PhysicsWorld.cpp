@@ -601,7 +601,7 @@ bool ClearOfEdge(const b2DistanceProxy& edge, const b2Sweep& es, const b2Distanc
 }
 
 // True when the two cores stay farther apart than the search's touching distance (its target
-// plus its tolerance, with half a slop to spare) for the whole sweep.
+// plus its tolerance of a quarter slop) for the whole sweep, with another quarter slop to spare.
 bool ApartThroughout(const b2TOIInput& in) {
     const float totalRadius = in.proxyA.m_radius + in.proxyB.m_radius;
     const float clearance = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop) + 0.5f * b2_linearSlop;
