@@ -547,20 +547,6 @@ bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& d
 // on to the library's own search.
 namespace {
 
-using TimeOfImpactFn = void (*)(b2TOIOutput*, const b2TOIInput*);
-
-TimeOfImpactFn LibraryTimeOfImpact() {
-    static const TimeOfImpactFn fn = [] {
-        auto f = reinterpret_cast<TimeOfImpactFn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
-        if (!f) {
-            std::fprintf(stderr, "the physics library's time of impact cannot be found: %s\n", dlerror());
-            std::abort();
-        }
-        return f;
-    }();
-    return fn;
-}
-
 bool StaysPut(const b2Sweep& s) { return s.c0 == s.c && s.a0 == s.a; }
 
 // How far each point of a shape can be from the sweep's centre of mass.
@@ -616,11 +602,23 @@ bool ApartThroughout(const b2TOIInput& in) {
 
 }  // namespace
 
+hw::TimeOfImpactFn hw::LibraryTimeOfImpact() {
+    static const TimeOfImpactFn fn = [] {
+        auto f = reinterpret_cast<TimeOfImpactFn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
+        if (!f) {
+            std::fprintf(stderr, "the physics library's time of impact cannot be found: %s\n", dlerror());
+            std::abort();
+        }
+        return f;
+    }();
+    return fn;
+}
+
 void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input) {
     if (ApartThroughout(*input)) {
         output->state = b2TOIOutput::e_separated;
         output->t = input->tMax;
         return;
     }
-    LibraryTimeOfImpact()(output, input);
+    hw::LibraryTimeOfImpact()(output, input);
 }

@@ -7,9 +7,9 @@
 
 #include <box2d/b2_distance.h>
 #include <box2d/b2_time_of_impact.h>
-#include <dlfcn.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace {
 
@@ -123,8 +123,7 @@ TEST_F(Bodies, AFastBodyKeepsItsBroadPhaseBoxUntilItLeavesIt) {
 // piece of ground, resting on it, and passing each other, both say touching or not alike, and
 // the same time when touching.
 TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
-    using Fn = void (*)(b2TOIOutput*, const b2TOIInput*);
-    auto library = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
+    const TimeOfImpactFn library = LibraryTimeOfImpact();
     ASSERT_NE(library, nullptr);
     ASSERT_NE(library, &b2TimeOfImpact);
 
