@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Log.h"
 #include "scenes/SceneFile.h"
 
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static hw::Engine engine;
     hw::Log::ClearCaptured();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto doc = nlohmann::json::parse(bytes, nullptr, false);
-    if (doc.is_discarded()) return 0;
-    auto read = hw::ReadSceneDocument(doc, "fuzz.json", "fuzz", 0);
+    // Parsed as the game parses its files: nesting past what any file holds is refused there.
+    std::string error;
+    std::optional<nlohmann::json> doc = hw::ParseJsonText(bytes, error);
+    if (!doc) return 0;
+    auto read = hw::ReadSceneDocument(*doc, "fuzz.json", "fuzz", 0);
     if (!read.scene) {
         // A refused document says so in a message that names it.
         if (read.error.rfind("fuzz.json", 0) != 0) __builtin_trap();

@@ -3,8 +3,6 @@
 #include <SDL_keyboard.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +10,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Pressable.h"
 #include "platform/time/WallClock.h"
+#include "platform/util/JsonText.h"
+#include "platform/util/TextFile.h"
 
 namespace hw {
 namespace {
@@ -85,11 +85,13 @@ std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
 
 ScriptReadResult ParseScript(const std::string& text, const std::string& label) {
     ScriptReadResult r;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.error = label + ": not valid JSON";
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJsonText(text, error);
+    if (!parsed) {
+        r.error = label + ": " + error;
         return r;
     }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_array()) {
         r.error = label + ": a script is a JSON list of steps";
         return r;
@@ -116,11 +118,10 @@ ScriptReadResult ParseScript(const std::string& text, const std::string& label) 
 }
 
 ScriptReadResult ReadScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return {{}, file + ": the script cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), file);
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text) return {{}, file + ": the script cannot be read: " + error};
+    return ParseScript(*text, file);
 }
 
 Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas, int screenHeight) {

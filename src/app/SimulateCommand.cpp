@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <limits>
 
@@ -20,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
 #include "platform/util/Random.h"
 #include "state/CoinManager.h"
@@ -69,10 +69,11 @@ std::string ReadLevels(const std::string& v, std::optional<std::array<int, 8>>& 
 }
 
 std::string ReadInputs(const std::string& file, std::vector<RunDriver::TimedControl>& out) {
-    std::ifstream in(file);
-    if (!in) return file + ": cannot be read";
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return file + ": expected a JSON list of [seconds, \"Control\"] pairs";
+    std::string error;
+    std::optional<nlohmann::json> doc = hw::ReadJsonFile(file, error);
+    if (!doc) return error;
+    const nlohmann::json& j = *doc;
+    if (!j.is_array()) return file + ": expected a JSON list of [seconds, \"Control\"] pairs";
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
         RunDriver::Control c;

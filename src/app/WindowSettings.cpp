@@ -1,23 +1,21 @@
 #include "app/WindowSettings.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
-#include "platform/util/FreshFile.h"
+#include "platform/util/JsonText.h"
+#include "platform/util/TextFile.h"
 #include "platform/util/Log.h"
 
 namespace hw {
 
 std::optional<WindowPlacement> WindowSettings::Parse(const std::string& text, std::string& problem) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "not valid JSON";
-        return std::nullopt;
-    }
+    std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         problem = "not a JSON object";
         return std::nullopt;
@@ -45,23 +43,16 @@ std::optional<WindowPlacement> WindowSettings::Parse(const std::string& text, st
 WindowPlacement WindowSettings::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return {};
-    std::ifstream in(file_);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string problem = "cannot be read";
-    std::optional<WindowPlacement> p = in ? Parse(text.str(), problem) : std::nullopt;
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(file_, problem);
+    std::optional<WindowPlacement> p;
+    if (text) p = Parse(*text, problem);
     if (p) {
         saved_ = p;
         return *p;
     }
     // Kept for whoever wrote it by hand; the window is remembered afresh from now on.
-    std::filesystem::path aside = file_;
-    aside += ".damaged-" + LocalTimestamp();
-    aside = FreeName(aside);
-    std::filesystem::rename(file_, aside, ec);
-    Log::Error(file_.string() + ": " + problem + "; the window opens at its default size" +
-               (ec ? " (the file could not be moved aside: " + ec.message() + ")"
-                   : "; the file is kept as " + aside.string()));
+    Log::Error(file_.string() + ": " + problem + "; the window opens at its default size; " + SetAsideDamaged(file_));
     return {};
 }
 

@@ -1,8 +1,6 @@
 #include "localization/LocalizationManager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -12,35 +10,12 @@
 #include "platform/host/DeviceLanguage.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "platform/util/TextFile.h"
 
 std::unique_ptr<LocalizationManager> LocalizationManager::instance;
 
 namespace {
 constexpr std::string_view kResource = "localized_texts/text.xml";
-
-// The whole file, or nullopt with the reason in `error`.
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        error = "the file is missing";
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "it is not a regular file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "the file cannot be opened";
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "the file cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 const std::string& TextOf(const XMLLocalizedStringNode& node, std::string_view code) {
     static const std::string none;
@@ -71,7 +46,7 @@ void LocalizationManager::initStrings() {
     const std::filesystem::path file = hw::Paths::Resource(kResource);
     std::vector<XMLLocalizedStringNode> nodes;
     std::string error;
-    if (auto bytes = ReadFile(file, error)) {
+    if (auto bytes = hw::ReadTextFile(file, error)) {
         auto read = XMLLocalizedStringContainer::Read(*bytes);
         if (read.container)
             nodes = std::move(read.container->xmlLocalizedStringNodes);

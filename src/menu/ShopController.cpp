@@ -1,5 +1,6 @@
 #include "menu/ShopController.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,21 @@ namespace {
 
 constexpr const char* kBonusDaysKey = "bonusDays";
 constexpr const char* kFirstClaimKey = "firstDailyBonusClaimed";
+
+// More claims than this many are not a count the game wrote (one a day for centuries); the
+// bonus they make must fit the coins' integer.
+constexpr int kMostClaims = 100000;
+
+// The claims stored so far, read within what a real count can be: a value written by something
+// else (negative, or near the integer's end) would take coins or overflow.
+int StoredClaims() {
+    const int stored = hw::PrefsStore::GetInt(kBonusDaysKey);
+    if (stored >= 0 && stored <= kMostClaims) return stored;
+    const int kept = std::clamp(stored, 0, kMostClaims);
+    hw::Log::Error("the stored \"" + std::string(kBonusDaysKey) + "\" " + std::to_string(stored) +
+                   " is not a count of claims; it counts as " + std::to_string(kept));
+    return kept;
+}
 
 // The local time now to the millisecond, on the calendar's scale.
 std::int64_t NowCalendarMilliseconds() {
@@ -68,7 +84,7 @@ std::string ShopController::Amount(int coins) const { return "+ " + nfi.Format(c
 void ShopController::Start() {
     if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
         if (hw::PrefsStore::HasKey(kBonusDaysKey)) {
-            dailyBonusCoins = hw::PrefsStore::GetInt(kBonusDaysKey) * kBonusStep;
+            dailyBonusCoins = StoredClaims() * kBonusStep;
         } else {
             dailyBonusCoins = 2 * kBonusStep;
             hw::PrefsStore::SetInt(kBonusDaysKey, 2);
@@ -156,7 +172,7 @@ void ShopController::ClaimBonus() {
     SetNotificationIcons(false);
     SetRewardNotification();
     StartCountdown();
-    const int claims = hw::PrefsStore::HasKey(kBonusDaysKey) ? hw::PrefsStore::GetInt(kBonusDaysKey) + 1 : 1;
+    const int claims = hw::PrefsStore::HasKey(kBonusDaysKey) ? std::min(StoredClaims() + 1, kMostClaims) : 1;
     hw::PrefsStore::SetInt(kBonusDaysKey, claims);
     if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
         dailyBonusCoins = claims * kBonusStep;

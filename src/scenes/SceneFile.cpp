@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,7 +12,9 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
+#include "platform/util/TextFile.h"
 
 namespace hw {
 namespace {
@@ -147,24 +148,23 @@ bool Builder::Build(const json& doc) {
 
 bool Builder::LoadPrefabFile(const std::string& file, const std::string& key, const std::string& defaultName) {
     const std::string named = key == file ? "" : " of \"" + key + "\"";
-    std::filesystem::path relative(file);
-    bool inside = !relative.empty() && relative.is_relative();
-    for (auto& part : relative) inside = inside && part != "..";
-    if (!inside) {
+    if (!Paths::IsResourcePath(file)) {
         Fail("the prefab file \"" + file + "\"" + named + " must be a path below resources/");
         return false;
     }
     auto path = Paths::Resource(file);
-    std::ifstream in(path);
-    if (!in) {
-        Fail("the prefab file " + path.string() + named + " cannot be read");
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) {
+        Fail("the prefab file " + path.string() + named + " cannot be read: " + error);
         return false;
     }
-    auto spec = std::make_unique<json>(json::parse(in, nullptr, false));
-    if (spec->is_discarded()) {
-        Fail("the prefab file " + path.string() + " is not valid JSON");
+    std::optional<json> parsed = ParseJsonText(*text, error);
+    if (!parsed) {
+        Fail("the prefab file " + path.string() + " is " + error);
         return false;
     }
+    auto spec = std::make_unique<json>(std::move(*parsed));
     if (!spec->is_object()) {
         Fail("the prefab file " + path.string() + " does not hold one object");
         return false;
@@ -507,24 +507,27 @@ SceneReadResult ReadSceneDocument(const json& doc, const std::string& label, con
     auto scene = std::make_unique<Scene>(name, buildIndex);
     scene->SetSourceFile(label);
     Builder b(label, *scene, progress);
-    if (!b.Build(doc)) return {nullptr, b.error(), std::move(scene)};
+    bool built = false;
+    try {
+        built = b.Build(doc);
+    } catch (const json::exception& e) {
+        // Every field checks its types; this is the net under a check that was missed.
+        b.Fail(std::string("a value of the wrong kind: ") + e.what());
+    }
+    if (!built) return {nullptr, b.error(), std::move(scene)};
     if (progress) progress(1);
     return {std::move(scene), {}, nullptr};
 }
 
 SceneReadResult ReadSceneFile(const std::string& name, int buildIndex, const ReadProgress& progress) {
     auto file = Paths::Resource("scenes/" + name + ".json");
-    std::ifstream in(file);
-    if (!in) return {nullptr, file.string() + ": the scene file cannot be read", nullptr};
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        // A number too large for any type is refused like broken syntax.
-        return {nullptr, file.string() + ": not valid JSON: " + e.what(), nullptr};
-    }
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text) return {nullptr, file.string() + ": the scene file cannot be read: " + error, nullptr};
+    std::optional<json> doc = ParseJsonText(*text, error);
+    if (!doc) return {nullptr, file.string() + ": " + error, nullptr};
     if (progress) progress(kParsed);
-    return ReadSceneDocument(doc, file.string(), name, buildIndex, progress);
+    return ReadSceneDocument(*doc, file.string(), name, buildIndex, progress);
 }
 
 namespace {

@@ -1,11 +1,9 @@
 #include "state/UnlockedUpdateLevels.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <variant>
 
 #include "platform/util/NrbfReader.h"
+#include "platform/util/TextFile.h"
 
 namespace {
 
@@ -61,13 +59,8 @@ UnlockedUpdateLevelsRead UnlockedUpdateLevels::FromBytes(std::span<const std::ui
 }
 
 UnlockedUpdateLevelsRead UnlockedUpdateLevels::ReadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return Failure("cannot read it: " + ec.message());
-    if (size > kMaxFileSize) return Failure("it is " + std::to_string(size) + " bytes long, too long for the file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure("cannot open it for reading");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Failure("cannot read it");
-    return FromBytes(bytes);
+    std::string error;
+    std::optional<std::string> text = hw::ReadTextFile(file, error, kMaxFileSize);
+    if (!text) return Failure(error);
+    return FromBytes({reinterpret_cast<const std::uint8_t*>(text->data()), text->size()});
 }

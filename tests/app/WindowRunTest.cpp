@@ -172,9 +172,8 @@ TEST_F(WindowRun, TheWindowIsRememberedBetweenRuns) {
     auto bad = Windowed("--scene menu --frames 3 --screenshot " + c.string());
     ASSERT_EQ(bad.status, 0) << bad.err;
     EXPECT_EQ(PictureSize(c), (Size{1280, 720}));
-    EXPECT_NE(bad.err.find(settings.string() +
-                           ": not valid JSON; the window opens at its default size; the file is kept as "),
-              std::string::npos)
+    EXPECT_NE(bad.err.find(settings.string() + ": not valid JSON"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("; the window opens at its default size; the file is kept as "), std::string::npos)
         << bad.err;
     EXPECT_EQ(read(), (nlohmann::json{{"width", 1280}, {"height", 720}, {"fullscreen", false}}));
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,6 +210,34 @@ TEST_F(Shop, TheStoredRecordsSetTheAmountAndTheStateAtStart) {
     OpenShop();
     EXPECT_EQ(Claim(), 500);
     EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), 3);
+}
+
+// A count of claims written by something else takes no coins and cannot overflow them: it is
+// read within what a real count can be, and the claim stores a sound one.
+TEST_F(Shop, AStoredCountOfClaimsOutOfRangeNeitherTakesCoinsNorOverflows) {
+    UseHost();
+    struct Case {
+        int stored;
+        const char* amount;
+        int paid, next;
+    } cases[] = {
+        {-5, "+ 0", 0, 1},
+        {std::numeric_limits<int>::max(), "+ 25 000 000", 25000000, 100000},
+        {std::numeric_limits<int>::min(), "+ 0", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        hw::PrefsStore::DeleteKey("playDate");
+        hw::PrefsStore::SetInt("bonusDays", c.stored);
+        hw::PrefsStore::SetInt("firstDailyBonusClaimed", 1);
+        Returning(0);
+        LoadMenu();
+        EXPECT_EQ(shop().claimWindowText->text, c.amount + kCoin);
+        EXPECT_TRUE(Logged("the stored \"bonusDays\" " + std::to_string(c.stored) + " is not a count of claims"));
+        OpenShop();
+        EXPECT_EQ(Claim(), c.paid);
+        EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), c.next);
+    }
 }
 
 // A clock set back lengthens the wait beyond a day, one set forward shortens it; neither

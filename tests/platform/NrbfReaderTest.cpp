@@ -183,3 +183,27 @@ TEST(NrbfReader, SkipsPrimitiveMembersOfOtherTypes) {
 }
 
 }  // namespace
+
+// A record that names its class by id is nine bytes, yet each copies every member of the class:
+// a file of a few hundred kilobytes asked for gigabytes before the reader bounded what it holds.
+TEST(NrbfReader, ObjectsThatWouldHoldFarMoreThanTheStreamAreRefused) {
+    constexpr int kMembers = 20000;
+    std::vector<std::string> members;
+    for (int i = 0; i < kMembers; ++i) members.push_back("m" + std::to_string(i));
+    hwtest::NrbfBuilder b;
+    b.Header().Library(2, hwtest::kOldAssembly);
+    b.ArrayClass(1, "UnlockedUpdateLevels", members);
+    auto allNull = [&] {
+        for (int left = kMembers; left > 0; left -= 255) b.U8(13).U8(std::uint8_t(std::min(left, 255)));
+    };
+    allNull();
+    for (int id = 100; id < 400; ++id) {
+        b.U8(1).I32(id).I32(1);
+        allNull();
+    }
+    b.End();
+    auto parsed = hw::NrbfReader::Parse(b.bytes);
+    ASSERT_TRUE(std::holds_alternative<hw::nrbf::Error>(parsed));
+    EXPECT_NE(std::get<hw::nrbf::Error>(parsed).Describe().find("times its own size"), std::string::npos)
+        << std::get<hw::nrbf::Error>(parsed).Describe();
+}

@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/util/Paths.h"
 #include "support/GameTest.h"
 
 namespace hwtest {
@@ -84,7 +85,21 @@ inline void WriteTone(const std::filesystem::path& file, double freq, int frames
 // time, so the test plays for real seconds and reads times off the device's clock.
 class RecordedAudioTest : public GameTest {
 protected:
-    void SetUp() override { Open(); }
+    // The game's clips and the test's own tones both lie below the resource folder, as every
+    // clip the game plays must: the game's resources are linked into a folder of the test's.
+    void SetUp() override {
+        const std::filesystem::path resources = TestDir() / "resources";
+        std::filesystem::create_directories(resources / "tones");
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources"))
+            std::filesystem::create_symlink(e.path(), resources / e.path().filename());
+        hw::Paths::SetResourceDir(resources);
+        Open();
+    }
+    // A sine tone clip of the test's, by its name below the resource folder.
+    std::string Tone(const char* name, double freq, int frames) {
+        WriteTone(TestDir() / "resources" / "tones" / name, freq, frames);
+        return std::string("tones/") + name;
+    }
     // A fresh engine and output (a test that records more than once calls it after Finish).
     void Open() {
         engine_ = std::make_unique<hw::Engine>(hw::EngineOptions{.audio = hw::EngineOptions::Audio::Device});

@@ -5,28 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
 
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
+#include "platform/util/TextFile.h"
 
 namespace hw {
 
 namespace {
 
 using json = nlohmann::json;
-
-// A file below resources/ named without leaving it.
-bool IsResourcePath(const std::string& file) {
-    std::filesystem::path relative(file);
-    bool inside = !relative.empty() && relative.is_relative();
-    for (auto& part : relative) inside = inside && part != "..";
-    return inside;
-}
 
 // Reads one document; the first problem found is kept, with the JSON path that leads to it.
 class Reader {
@@ -79,13 +72,24 @@ private:
     bool ReadSlots(const json& list, SkeletonData& out);
     bool ReadSkins(const json& skins, SkeletonData& out);
     bool ReadAttachment(const json& j, const std::string& path, RegionAttachment& out);
-    bool ReadAnimation(const json& j, const std::string& path, const SkeletonData& data, AnimationData& out);
+    bool ReadAnimation(const json& j, const std::string& path, AnimationData& out);
     bool ReadTimeline(const json& keys, const std::string& path, BoneTimeline& out);
     bool ReadCurve(const json& j, const std::string& path, CurveSegment& out);
     bool ReadRagdoll(const json& j, SkeletonData& out);
 
+    // Names to indices as they are read: a skeleton of thousands of bones reads in n log n.
+    int Bone(std::string_view name) const {
+        auto it = bones_.find(name);
+        return it == bones_.end() ? -1 : it->second;
+    }
+    int Slot(std::string_view name) const {
+        auto it = slots_.find(name);
+        return it == slots_.end() ? -1 : it->second;
+    }
+
     std::string label_;
     std::string error_;
+    std::map<std::string, int, std::less<>> bones_, slots_;
 };
 
 bool Reader::Read(const json& doc, SkeletonData& out) {
@@ -112,7 +116,7 @@ bool Reader::Read(const json& doc, SkeletonData& out) {
             if (name == "comment") continue;
             AnimationData a;
             a.name = name;
-            if (!ReadAnimation(spec, "animations." + name, out, a)) return false;
+            if (!ReadAnimation(spec, "animations." + name, a)) return false;
             out.animations.push_back(std::move(a));
         }
     }
@@ -128,11 +132,11 @@ bool Reader::ReadBones(const json& list, SkeletonData& out) {
         BoneData b;
         if (!j.contains("name")) return Fail(path, "a bone needs a \"name\"");
         if (!Text(j["name"], path + ".name", b.name)) return false;
-        if (out.FindBone(b.name) >= 0) return Fail(path + ".name", "a second bone named \"" + b.name + "\"");
+        if (Bone(b.name) >= 0) return Fail(path + ".name", "a second bone named \"" + b.name + "\"");
         if (j.contains("parent")) {
             std::string parent;
             if (!Text(j["parent"], path + ".parent", parent)) return false;
-            b.parent = out.FindBone(parent);
+            b.parent = Bone(parent);
             if (b.parent < 0) return Fail(path + ".parent", "no bone \"" + parent + "\" before this one");
         }
         if (!Optional(j, "length", path, b.length, &Reader::Number) ||
@@ -141,6 +145,7 @@ bool Reader::ReadBones(const json& list, SkeletonData& out) {
             !Optional(j, "scale", path, b.scale, &Reader::Vector))
             return false;
         if (b.length < 0) return Fail(path + ".length", "a length cannot be negative");
+        bones_.emplace(b.name, int(out.bones.size()));
         out.bones.push_back(std::move(b));
     }
     return true;
@@ -156,10 +161,11 @@ bool Reader::ReadSlots(const json& list, SkeletonData& out) {
         if (!j.contains("name") || !j.contains("bone")) return Fail(path, "a slot needs a \"name\" and a \"bone\"");
         std::string bone;
         if (!Text(j["name"], path + ".name", s.name) || !Text(j["bone"], path + ".bone", bone)) return false;
-        if (out.FindSlot(s.name) >= 0) return Fail(path + ".name", "a second slot named \"" + s.name + "\"");
-        s.bone = out.FindBone(bone);
+        if (Slot(s.name) >= 0) return Fail(path + ".name", "a second slot named \"" + s.name + "\"");
+        s.bone = Bone(bone);
         if (s.bone < 0) return Fail(path + ".bone", "no bone \"" + bone + "\"");
         if (j.contains("attachment") && !Text(j["attachment"], path + ".attachment", s.attachment)) return false;
+        slots_.emplace(s.name, int(out.slots.size()));
         out.slots.push_back(std::move(s));
     }
     return true;
@@ -178,7 +184,7 @@ bool Reader::ReadSkins(const json& skins, SkeletonData& out) {
         if (!slots.is_object()) return Fail(path, "expected an object of attachments by slot");
         for (auto& [slotName, attachments] : slots.items()) {
             if (slotName == "comment") continue;
-            int slot = out.FindSlot(slotName);
+            int slot = Slot(slotName);
             if (slot < 0) return Fail(path + "." + slotName, "no slot \"" + slotName + "\"");
             if (!attachments.is_object()) return Fail(path + "." + slotName, "expected an object of attachments by name");
             for (auto& [name, spec] : attachments.items()) {
@@ -207,7 +213,7 @@ bool Reader::ReadAttachment(const json& j, const std::string& path, RegionAttach
     if (!j.contains("sprite")) return Fail(path, "an attachment needs a \"sprite\"");
     if (!Text(j["sprite"], path + ".sprite", out.spriteFile)) return false;
     const std::string& f = out.spriteFile;
-    if (!IsResourcePath(f) || f.size() < 5 || f.substr(f.size() - 4) != ".svg")
+    if (!Paths::IsResourcePath(f) || f.size() < 5 || f.substr(f.size() - 4) != ".svg")
         return Fail(path + ".sprite", "\"" + f + "\" is not an SVG file below resources/");
     if (!Optional(j, "position", path, out.position, &Reader::Vector) ||
         !Optional(j, "rotation", path, out.rotation, &Reader::Number) ||
@@ -218,7 +224,7 @@ bool Reader::ReadAttachment(const json& j, const std::string& path, RegionAttach
     return true;
 }
 
-bool Reader::ReadAnimation(const json& j, const std::string& path, const SkeletonData& data, AnimationData& out) {
+bool Reader::ReadAnimation(const json& j, const std::string& path, AnimationData& out) {
     if (!Keys(j, path, {"duration", "bones", "events"})) return false;
     float last = 0;
     if (j.contains("bones")) {
@@ -227,7 +233,7 @@ bool Reader::ReadAnimation(const json& j, const std::string& path, const Skeleto
         for (auto& [boneName, timelines] : bones.items()) {
             if (boneName == "comment") continue;
             const std::string bonePath = path + ".bones." + boneName;
-            int bone = data.FindBone(boneName);
+            int bone = Bone(boneName);
             if (bone < 0) return Fail(bonePath, "no bone \"" + boneName + "\"");
             if (!Keys(timelines, bonePath, {"rotation", "position", "scale"})) return false;
             static const std::pair<const char*, BoneTimeline::Kind> kinds[] = {
@@ -319,7 +325,7 @@ bool Reader::ReadRagdoll(const json& j, SkeletonData& out) {
     if (!j.contains("root") || !j.contains("bones")) return Fail("ragdoll", "a ragdoll needs a \"root\" and \"bones\"");
     std::string rootName;
     if (!Text(j["root"], "ragdoll.root", rootName)) return false;
-    int root = out.FindBone(rootName);
+    int root = Bone(rootName);
     if (root < 0) return Fail("ragdoll.root", "no bone \"" + rootName + "\"");
     const json& bones = j["bones"];
     if (!bones.is_object()) return Fail("ragdoll.bones", "expected an object of settings by bone");
@@ -329,7 +335,7 @@ bool Reader::ReadRagdoll(const json& j, SkeletonData& out) {
         if (name == "comment") continue;
         const std::string path = "ragdoll.bones." + name;
         RagdollBoneData r;
-        r.bone = out.FindBone(name);
+        r.bone = Bone(name);
         if (r.bone < 0) return Fail(path, "no bone \"" + name + "\"");
         if (!Keys(spec, path, {"thickness", "shape", "limits"})) return false;
         if (!Optional(spec, "thickness", path, r.thickness, &Reader::Number)) return false;
@@ -354,12 +360,15 @@ bool Reader::ReadRagdoll(const json& j, SkeletonData& out) {
     std::sort(list.begin(), list.end(), [](const RagdollBoneData& a, const RagdollBoneData& b) { return a.bone < b.bone; });
     if (list.empty() || list.front().bone != root)
         return Fail("ragdoll.bones", "the root bone \"" + rootName + "\" must be listed, and no bone above it");
+    // A body hangs from the body of its nearest ragdolled ancestor. Parents come before
+    // children, so each bone's nearest one is known from its parent's in one pass.
+    std::vector<int> bodyOf(out.bones.size(), -1), nearestAbove(out.bones.size(), -1);
+    for (size_t k = 0; k < list.size(); ++k) bodyOf[size_t(list[k].bone)] = int(k);
+    for (size_t b = 0; b < out.bones.size(); ++b)
+        if (int parent = out.bones[b].parent; parent >= 0)
+            nearestAbove[b] = bodyOf[size_t(parent)] >= 0 ? bodyOf[size_t(parent)] : nearestAbove[size_t(parent)];
     for (size_t i = 1; i < list.size(); ++i) {
-        // A body hangs from the body of its nearest ragdolled ancestor.
-        for (int b = out.bones[size_t(list[i].bone)].parent; b >= 0 && list[i].jointParent < 0;
-             b = out.bones[size_t(b)].parent)
-            for (size_t k = 0; k < i; ++k)
-                if (list[k].bone == b) list[i].jointParent = int(k);
+        list[i].jointParent = nearestAbove[size_t(list[i].bone)];
         if (list[i].jointParent < 0)
             return Fail(paths[list[i].bone], "the bone is not below the ragdoll's root \"" + rootName + "\"");
     }
@@ -453,17 +462,13 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view name) const {
 }
 
 SkeletonReadResult ReadSkeletonData(std::string_view text, const std::string& label) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        // Broken syntax, and numbers too large for any type, are both refused here.
-        return {nullptr, label + ": not valid JSON: " + e.what()};
-    }
+    std::string error;
+    std::optional<json> doc = ParseJsonText(text, error);
+    if (!doc) return {nullptr, label + ": " + error};
     auto data = std::make_shared<SkeletonData>();
     data->file = label;
     Reader reader(label);
-    if (!reader.Read(doc, *data)) return {nullptr, reader.error()};
+    if (!reader.Read(*doc, *data)) return {nullptr, reader.error()};
     return {std::move(data), {}};
 }
 
@@ -472,7 +477,7 @@ SkeletonDataRef LoadSkeletonData(const std::string& file, std::string& error) {
     // threads of their own: the cache is shared, the file is read unlocked.
     static std::mutex lock;
     static std::map<std::string, SkeletonDataRef, std::less<>> cache;
-    if (!IsResourcePath(file)) {
+    if (!Paths::IsResourcePath(file)) {
         error = "the skeleton file \"" + file + "\" must be a path below resources/";
         return nullptr;
     }
@@ -481,13 +486,12 @@ SkeletonDataRef LoadSkeletonData(const std::string& file, std::string& error) {
         std::lock_guard<std::mutex> hold(lock);
         if (auto it = cache.find(path.string()); it != cache.end()) return it->second;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": the skeleton file cannot be read";
+    std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) {
+        error = path.string() + ": the skeleton file cannot be read: " + error;
         return nullptr;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SkeletonReadResult r = ReadSkeletonData(text, path.string());
+    SkeletonReadResult r = ReadSkeletonData(*text, path.string());
     if (!r.data) {
         error = r.error;
         return nullptr;

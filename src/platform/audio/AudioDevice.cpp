@@ -91,6 +91,10 @@ const AudioClip& AudioDevice::Clip(const std::string& name) {
 }
 
 void AudioDevice::Load(AudioClip& clip) {
+    if (!Paths::IsResourcePath(clip.name)) {
+        Log::Error("sound clip \"" + clip.name + "\" must be a path below resources/; it plays nothing");
+        return;
+    }
     std::filesystem::path path = Paths::Resource(clip.name);
     std::string error;
     // A playing device decodes every clip here; with nothing playing, the clip's length is all

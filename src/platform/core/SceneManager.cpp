@@ -14,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/util/Log.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -93,14 +94,15 @@ const std::vector<std::string>& SceneManager::buildOrder() {
     if (buildOrder_) return *buildOrder_;
     buildOrder_.emplace();
     auto file = Paths::Resource("scenes/build.json");
-    std::ifstream in(file);
-    if (!in) {
-        Fail(file.string() + ": the build order is missing");
+    std::string error;
+    std::optional<nlohmann::json> doc = ReadJsonFile(file, error);
+    if (!doc) {
+        Fail(error + "; the game has no scenes to load");
         return *buildOrder_;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        Fail(file.string() + ": expected {\"scenes\": [names in build order]}");
+    nlohmann::json& j = *doc;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
+        Fail(file.string() + ": expected {\"scenes\": [names in build order]}, with at least one name");
         return *buildOrder_;
     }
     // A faulty entry keeps its place, so that every other scene keeps its build position (a

@@ -1,13 +1,13 @@
 #include "platform/host/HostSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/util/JsonText.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "platform/util/TextFile.h"
 
 namespace hw {
 namespace {
@@ -66,11 +66,13 @@ std::string HostSettings::PageOf(std::string_view panel) const {
 
 HostSettings HostSettings::Parse(std::string_view text, const std::string& file) {
     HostSettings s;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        Log::Error(file + ": not a JSON object; every panel stays hidden");
+    std::string error;
+    std::optional<nlohmann::json> parsed = ParseJsonText(text, error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(file + ": " + (parsed ? "not a JSON object" : error) + "; every panel stays hidden");
         return s;
     }
+    const nlohmann::json& doc = *parsed;
     auto problem = [&](const std::string& what) { Log::Error(file + ": " + what); };
     if (auto it = doc.find("mailDomain"); it != doc.end()) {
         if (it->is_string() && IsMailDomain(it->get<std::string>()))
@@ -116,13 +118,12 @@ HostSettings HostSettings::Parse(std::string_view text, const std::string& file)
 const HostSettings& HostSettings::Get() {
     if (!Cached()) {
         std::filesystem::path path = Paths::Resource("host.json");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Log::Error(path.string() + ": cannot be read; every panel stays hidden");
-            Cached() = HostSettings{};
+        std::string error;
+        if (std::optional<std::string> text = ReadTextFile(path, error)) {
+            Cached() = Parse(*text, path.string());
         } else {
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            Cached() = Parse(text, path.string());
+            Log::Error(path.string() + ": cannot be read: " + error + "; every panel stays hidden");
+            Cached() = HostSettings{};
         }
     }
     return *Cached();

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/host/Host.h"
 #include "platform/time/WallClock.h"
 #include "platform/util/Log.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
+#include "platform/util/TextFile.h"
 
 namespace hw {
 namespace {
@@ -46,6 +48,10 @@ DesktopNotifications::DesktopNotifications(std::shared_ptr<NotificationPresenter
     : presenter_(presenter ? std::move(presenter) : std::make_shared<LibnotifyPresenter>()),
       clock_(clock ? std::move(clock) : Clock(SystemSeconds)) {}
 
+namespace {
+constexpr std::size_t kMostNotificationBytes = std::size_t(1) << 20;
+}  // namespace
+
 std::filesystem::path DesktopNotifications::File() { return Paths::DataDir() / "notifications.json"; }
 
 const std::vector<DesktopNotifications::Pending>& DesktopNotifications::pending() {
@@ -61,28 +67,33 @@ void DesktopNotifications::Load() {
     pending_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    bool sound = doc.is_array();
-    for (std::size_t i = 0; sound && i < doc.size(); ++i) {
-        const nlohmann::json& e = doc[i];
-        if (!e.is_object() || !e.contains("id") || !e["id"].is_number_integer() || !e.contains("due") ||
-            !e["due"].is_number_integer() || !e.value("title", nlohmann::json()).is_string() ||
-            !e.value("message", nlohmann::json()).is_string()) {
-            sound = false;
+    std::string problem;
+    std::optional<nlohmann::json> doc;
+    // A few notifications at most: far larger is not a file of ours.
+    if (std::optional<std::string> text = ReadTextFile(file, problem, kMostNotificationBytes))
+        doc = ParseJsonText(*text, problem);
+    if (doc && !doc->is_array()) problem = "not a list of notifications";
+    for (std::size_t i = 0; doc && problem.empty() && i < doc->size(); ++i) {
+        const nlohmann::json& e = (*doc)[i];
+        auto whole = [&](const char* key) { return e.contains(key) && e[key].is_number_integer(); };
+        auto words = [&](const char* key) { return e.contains(key) && e[key].is_string(); };
+        if (!e.is_object() || !whole("id") || !whole("due") || !words("title") || !words("message") ||
+            (e.contains("sound") && !e["sound"].is_boolean())) {
+            problem = "entry " + std::to_string(i) +
+                      " is not {\"id\": whole number, \"title\", \"message\", \"due\": whole number, \"sound\": true or false}";
             break;
         }
-        pending_.push_back({e["id"].get<int>(), e["title"].get<std::string>(), e["message"].get<std::string>(),
-                            e["due"].get<std::int64_t>(), e.value("sound", false)});
+        std::int64_t id = e["id"].get<std::int64_t>();
+        if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) {
+            problem = "entry " + std::to_string(i) + ": the id " + std::to_string(id) + " is out of range";
+            break;
+        }
+        pending_.push_back({int(id), e["title"].get<std::string>(), e["message"].get<std::string>(),
+                            e["due"].get<std::int64_t>(), e.contains("sound") && e["sound"].get<bool>()});
     }
-    if (!sound) {
+    if (!problem.empty()) {
         pending_.clear();
-        std::filesystem::path aside = file;
-        aside += ".damaged";
-        std::filesystem::rename(file, aside, ec);
-        Log::Error(file.string() + ": not a list of notifications; set aside as " + aside.filename().string() +
-                   ", nothing is scheduled");
+        Log::Error(file.string() + ": " + problem + "; nothing is scheduled; " + SetAsideDamaged(file));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -13,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/util/Log.h"
+#include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -185,19 +185,15 @@ bool Physics2D::LoadSettings(const std::filesystem::path& file) {
     Settings& s = S();
     s.loaded = true;
     s.AllCollide();
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("physics settings " + file.string() + " cannot be read; every layer collides with every other");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("physics settings " + file.string() + " is not valid JSON; every layer collides with every other");
+    std::string problem;
+    std::optional<nlohmann::json> doc = ReadJsonFile(file, problem);
+    if (!doc) {
+        Log::Error("physics settings " + problem + "; every layer collides with every other");
         return false;
     }
     Settings parsed;
     parsed.AllCollide();
-    if (auto error = Parse(doc, parsed)) {
+    if (auto error = Parse(*doc, parsed)) {
         Log::Error("physics settings " + file.string() + ": " + *error + "; every layer collides with every other");
         return false;
     }

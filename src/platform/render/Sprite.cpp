@@ -53,6 +53,10 @@ SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& 
         std::lock_guard<std::mutex> hold(lock);
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
+    if (!Paths::IsResourcePath(file)) {
+        error = "the sprite file \"" + file + "\" must be a path below resources/";
+        return nullptr;
+    }
     auto path = Paths::Resource(file);
     auto made = [&](double w, double h) {
         auto s = std::make_shared<Sprite>();

@@ -96,6 +96,7 @@ private:
         std::string className;
         std::optional<std::int32_t> libraryId;
         std::vector<MemberInfo> members;
+        std::uint64_t instanceBytes = 0;  // what one object of the class holds once read
     };
 
     bool Fail(std::size_t at, std::string message) {
@@ -272,6 +273,8 @@ private:
         }
         meta.className = c.name;
         meta.libraryId = c.libraryId;
+        for (const auto& m : meta.members)
+            meta.instanceBytes += sizeof(std::string) + m.name.size() + sizeof(BinaryType) + sizeof(Value);
         metadata_[c.objectId] = meta;
         return Members(std::move(c), meta, depth, value);
     }
@@ -286,7 +289,7 @@ private:
         auto it = metadata_.find(metadataId);
         if (it == metadata_.end())
             return Fail(metaAt, "class record refers to unknown metadata id " + std::to_string(metadataId));
-        Metadata meta = it->second;
+        const Metadata& meta = it->second;
         c.name = meta.className;
         c.libraryId = meta.libraryId;
         return Members(std::move(c), meta, depth, value);
@@ -317,6 +320,12 @@ private:
     }
 
     bool Members(ClassRecord c, const Metadata& meta, int depth, Value& value) {
+        // A record that names its class by id is a few bytes, but each copies the class's
+        // members: what the objects hold is bounded by the stream's own size.
+        if (meta.instanceBytes > budget_)
+            return Fail(pos_, "the stream's objects would hold more than " + std::to_string(kBytesPerStreamByte) +
+                                  " times its own size; it is not a real save");
+        budget_ -= meta.instanceBytes;
         const std::size_t n = meta.members.size();
         c.memberNames.reserve(n);
         c.memberTypes.reserve(n);
@@ -466,8 +475,10 @@ private:
         return true;
     }
 
+    static constexpr std::uint64_t kBytesPerStreamByte = 16;
     std::span<const std::uint8_t> b_;
     std::size_t pos_ = 0;
+    std::uint64_t budget_ = kBytesPerStreamByte * b_.size() + 65536;
     std::optional<Error> err_;
     Document doc_;
     std::set<std::int32_t> ids_;

@@ -58,4 +58,11 @@ void Paths::SetResourceDir(const std::filesystem::path& dir) { ResourceDirSlot()
 
 std::filesystem::path Paths::Resource(std::string_view relative) { return ResourceDir() / relative; }
 
+bool Paths::IsResourcePath(std::string_view relative) {
+    std::filesystem::path p(relative);
+    bool inside = !p.empty() && p.is_relative();
+    for (auto& part : p) inside = inside && part != "..";
+    return inside;
+}
+
 }  // namespace hw

@@ -19,6 +19,8 @@ public:
     static void SetResourceDir(const std::filesystem::path& dir);
     // A resource file by its path below resources/ ("scenes/menu.json").
     static std::filesystem::path Resource(std::string_view relative);
+    // Whether a path named by a resource file stays below resources/: relative, with no "..".
+    static bool IsResourcePath(std::string_view relative);
 };
 
 }  // namespace hw

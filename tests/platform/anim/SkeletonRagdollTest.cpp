@@ -326,4 +326,36 @@ TEST_F(Ragdolls, AnimatingAndFollowingARagdollAllocateNothingPerFrame) {
     EXPECT_TRUE(renderer->isVisible());
 }
 
+// A body hangs from the body of its nearest ancestor that has one, however many bones without a
+// body lie between; a long chain reads as quickly as a short one.
+TEST(RagdollRead, EachBodyHangsFromItsNearestAncestorWithABody) {
+    constexpr int kBones = 20000;
+    std::string bones = R"({"name": "b0"})", ragdoll = R"("b0": {})";
+    for (int i = 1; i < kBones; ++i) {
+        bones += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i - 1) + R"("})";
+        // Bodies on every third bone: two bones without one between each pair.
+        if (i % 3 == 0) ragdoll += R"(, "b)" + std::to_string(i) + R"(": {})";
+    }
+    SkeletonReadResult r = ReadSkeletonData(R"({"bones": [)" + bones + R"(], "ragdoll": {"root": "b0", "bones": {)" +
+                                                ragdoll + "}}}",
+                                            "chain.json");
+    ASSERT_TRUE(r.data) << r.error;
+    const auto& bodies = r.data->ragdoll.bones;
+    ASSERT_EQ(bodies.size(), size_t((kBones - 1) / 3 + 1));
+    EXPECT_EQ(bodies[0].jointParent, -1);
+    for (size_t i = 1; i < bodies.size(); ++i) {
+        ASSERT_EQ(bodies[i].bone, int(3 * i));
+        ASSERT_EQ(bodies[i].jointParent, int(i - 1)) << "bone " << bodies[i].bone;
+    }
+
+    SkeletonReadResult beside = ReadSkeletonData(
+        R"({"bones": [{"name": "hip"}, {"name": "stray"}, {"name": "leg", "parent": "stray"}],
+            "ragdoll": {"root": "hip", "bones": {"hip": {}, "leg": {}}}})",
+        "beside.json");
+    EXPECT_EQ(beside.data, nullptr);
+    EXPECT_NE(beside.error.find("ragdoll.bones.leg: the bone is not below the ragdoll's root \"hip\""),
+              std::string::npos)
+        << beside.error;
+}
+
 }  // namespace

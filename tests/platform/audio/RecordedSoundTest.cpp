@@ -18,15 +18,7 @@ using hwtest::Rms;
 // Quieter than this is silence: the mix of nothing is exactly zero.
 constexpr float kSilence = 1e-4f;
 
-class RecordedSound : public hwtest::RecordedAudioTest {
-protected:
-    // A sine tone clip in the test's folder.
-    std::string Tone(const char* name, double freq, int frames) {
-        auto path = hwtest::TestDir() / name;
-        hwtest::WriteTone(path, freq, frames);
-        return path.string();
-    }
-};
+class RecordedSound : public hwtest::RecordedAudioTest {};
 
 TEST_F(RecordedSound, ALoopAndAOneShotAreHeardUntilStopped) {
     auto* engineSound = Source("audio/engine.ogg", true);

@@ -124,4 +124,13 @@ TEST_F(BuildOrder, FaultyEntriesAreNamedAndKeepTheirPlaces) {
     EXPECT_EQ(scenes.GetActiveScene()->buildIndex(), 5);
 }
 
+// A build order with no scene leaves the game nothing to start: that is said, not silent.
+TEST_F(BuildOrder, AnEmptyOrderIsNamedAsAFault) {
+    std::ofstream(dir_.path() / "scenes" / "build.json") << R"({"scenes": []})";
+    hw::SceneManager scenes;
+    EXPECT_TRUE(scenes.buildOrder().empty());
+    EXPECT_TRUE(Logged((dir_.path() / "scenes" / "build.json").string() +
+                       ": expected {\"scenes\": [names in build order]}, with at least one name"));
+}
+
 }  // namespace

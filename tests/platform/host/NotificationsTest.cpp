@@ -93,14 +93,36 @@ TEST_F(DesktopNotificationsTest, SchedulingAgainReplacesTheSameIdAndCancelRemove
 }
 
 TEST_F(DesktopNotificationsTest, ADamagedFileIsSetAsideAndNamed) {
-    for (const char* text : {"not json", "{\"id\": 1}", "[{\"id\": \"one\", \"due\": 5}]"}) {
-        SCOPED_TRACE(text);
-        std::filesystem::remove(dir / "notifications.json.damaged");
-        std::ofstream(dir / "notifications.json") << text;
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string text;  // empty: a folder stands where the file should be
+        const char* problem;
+    } cases[] = {
+        {"not json", "not valid JSON"},
+        {"{\"id\": 1}", "not a list of notifications"},
+        {"[{\"id\": \"one\", \"due\": 5}]", "entry 0 is not {\"id\": whole number"},
+        // Each of these ended the game at every start.
+        {"[{\"id\": 1, \"title\": \"t\", \"message\": \"m\", \"due\": 5, \"sound\": \"yes\"}]", "entry 0 is not"},
+        {"[{\"id\": 5000000000, \"title\": \"t\", \"message\": \"m\", \"due\": 5}]", "entry 0: the id 5000000000 is out of range"},
+        {"", "is a folder, not a file"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("notifications.json", 0) == 0) fs::remove_all(e.path());
+        if (c.text.empty())
+            fs::create_directory(dir / "notifications.json");
+        else
+            std::ofstream(dir / "notifications.json") << c.text;
         hw::Log::ClearCaptured();
         EXPECT_TRUE(Scheduler().pending().empty());
-        EXPECT_TRUE(Logged("notifications.json: not a list of notifications; set aside"));
-        EXPECT_TRUE(std::filesystem::exists(dir / "notifications.json.damaged"));
+        EXPECT_TRUE(Logged((dir / "notifications.json").string() + ": " + c.problem));
+        EXPECT_TRUE(Logged("nothing is scheduled; the file is kept as " + (dir / "notifications.json.damaged-").string()));
+        EXPECT_FALSE(fs::exists(dir / "notifications.json"));
+        // The next notification starts the file afresh.
+        Scheduler().Schedule(Bonus(10));
+        EXPECT_EQ(Scheduler().pending().size(), 1u);
     }
     // A desktop without a notification service: the line goes to the log, and only once.
     shown->works = false;
