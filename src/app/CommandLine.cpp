@@ -12,6 +12,8 @@ std::string Usage() {
            "                 [--fullscreen] [--window WIDTHxHEIGHT] [--frame-stats] [--host finish|skip|fail|none]\n"
            "       hillwreck simulate SCENE [--data-dir DIR] [--car N] [--levels L0,...,L7]\n"
            "                 [--autopilot | --inputs FILE] [--max-seconds S] [--seed N] [--dump-state]\n"
+           "       hillwreck campaign [--policy cheapest|engine-first|fuel-first] [--max-runs N] [--seed N]\n"
+           "                 [--json] [--plot FILE.svg]\n"
            "       hillwreck save show [--data-dir DIR]\n"
            "       hillwreck save set KEY int|float|string VALUE [--data-dir DIR]\n"
            "       hillwreck save delete KEY [--data-dir DIR]\n"

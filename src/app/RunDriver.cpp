@@ -61,6 +61,14 @@ void RunDriver::Autopilot(CarController& car) {
         Press(car, Control::TurnUp);
 }
 
+void RunDriver::Restart(bool autopilotOn, std::vector<TimedControl> timed) {
+    autopilot = autopilotOn;
+    script = std::move(timed);
+    steps_ = 0;
+    next_ = 0;
+    turboHeld_ = false;
+}
+
 void RunDriver::FixedUpdate() {
     LevelController* run = LevelController::Instance.get();
     CarController* car = run ? run->carController : nullptr;

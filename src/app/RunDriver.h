@@ -20,6 +20,8 @@ public:
     bool autopilot = false;
     std::vector<TimedControl> script;
 
+    // A new run: the controls from the start, as given.
+    void Restart(bool autopilotOn, std::vector<TimedControl> timed);
     void FixedUpdate() override;
     // Seconds since the first physics step of the run.
     double elapsed() const { return steps_ * 0.02; }

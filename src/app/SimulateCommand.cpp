@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -9,23 +10,11 @@
 
 #include "app/Options.h"
 #include "app/RunDriver.h"
-#include "level/Finish.h"
-#include "level/LevelController.h"
-#include "level/RunStats.h"
-#include "level_ui/LevelUIController.h"
+#include "app/SectionRun.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/util/Log.h"
 #include "platform/util/JsonText.h"
-#include "platform/util/Paths.h"
-#include "platform/util/Random.h"
-#include "state/CoinManager.h"
-#include "state/GameController.h"
 #include "state/GameData.h"
-#include "vehicle/CarController.h"
 
 namespace {
 
@@ -90,13 +79,6 @@ std::string ReadInputs(const std::string& file, std::vector<RunDriver::TimedCont
     return {};
 }
 
-// A fresh directory of our own when none is given.
-std::filesystem::path TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hillwreck-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "hillwreck-sim";
-    return pattern;
-}
-
 }  // namespace
 
 int RunSimulateCommand(const std::vector<std::string>& args) { return RunSimulateCommand(args, std::cout, std::cerr); }
@@ -151,102 +133,28 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
         }
 
     auto wallStart = std::chrono::steady_clock::now();
-    bool ownDir = !o.dataDir;
-    std::filesystem::path dir = o.dataDir ? std::filesystem::path(*o.dataDir) : TempDataDir();
-    hw::PrefsStore::Close();
-    hw::Paths::SetDataDir(dir);
-    hw::Log::SetEcho(false);
-    hw::Log::SetFile(dir / "log.txt");
-    if (ownDir) hw::PrefsStore::OpenThrowaway();
-    hw::ClassState::ResetAll();
-    hw::Random::Seed(std::uint64_t(o.seed.value_or(1)));
-
-    // The world alone: nothing asks what a window would draw.
-    hw::EngineOptions engineOptions;
-    engineOptions.drawQueries = false;
-    hw::Engine engine(engineOptions);
+    HeadlessGame game(o.dataDir, std::uint64_t(o.seed.value_or(1)));
+    hw::Engine& engine = game.engine();
     // As the menu and the play button would leave things.
-    GameController::RunBootstrap();
     GameData::SetActualLevelId(sc[4] - '0');
     GameData::SetActualSectionId(sc[6] - '0');
     if (o.car) GameData::SetActualCarIndex(int(*o.car));
     if (o.levels) GameData::SetUpgradeLevels(GameData::actualCarIndex, *o.levels);
 
-    hw::GameObject* driverObject = engine.scenes().dontDestroyScene()->CreateObject("RunDriver");
-    auto* driver = driverObject->AddComponent<RunDriver>();
-    driver->autopilot = o.autopilot;
-    driver->script = std::move(script);
-
-    if (!engine.scenes().LoadSceneNow(o.scene)) {
-        err << "hillwreck simulate: " << engine.scenes().lastError() << "\n";
+    SectionRunSetup setup;
+    setup.scene = o.scene;
+    setup.autopilot = o.autopilot;
+    setup.script = std::move(script);
+    setup.maxSeconds = o.maxSeconds.value_or(600);
+    std::string error;
+    std::optional<nlohmann::ordered_json> played = PlaySection(engine, setup, error);
+    if (!played) {
+        err << "hillwreck simulate: " << error << "\n";
         return 1;
     }
-    LevelController* run = LevelController::Instance.get();
-    if (!run || !run->carController) {
-        err << "hillwreck simulate: the scene '" << o.scene << "' has no run controller with a car\n";
-        return 1;
-    }
-    // Slow motion is counted in real seconds: the frames the game spent below normal speed.
-    double slowMotionSeconds = 0;
-    auto frame = [&] {
-        engine.RunFrame();
-        if (engine.clock().timeScale() < 1) slowMotionSeconds += engine.clock().unscaledDeltaTime();
-    };
-    while (!LevelController::isGameover && engine.clock().time() < o.maxSeconds.value_or(600)) frame();
-    // A few more frames so that what the end of a run sets off has happened.
-    if (LevelController::isGameover)
-        for (int i = 0; i < 3; ++i) frame();
-    // The run's figures as the run left them; the result screen then pays its coins as its
-    // count-up begins (and reads the speed in km/h from there on).
-    const float runAverageSpeed = LevelController::averageSpeed;
-    LevelUIController* ui = run->levelUIController;
-    if (LevelController::isGameover && ui)
-        for (int i = 0; i < 30 * 10 && !ui->canSkip; ++i) frame();
-
-    std::string outcome = "timeout";
-    if (LevelController::isGameover) {
-        Finish* finish = run->finishPosition ? run->finishPosition->GetComponent<Finish>() : nullptr;
-        outcome = finish && finish->finished() ? "finished" : "lost";
-    }
-    float start = run->startPosition->transform().position().x;
-    float distance = LevelController::isGameover ? LevelController::distance
-                                                  : std::fabs(run->carController->transform().position().x - start);
-    const bool paid = ui && ui->canSkip;
-    nlohmann::ordered_json result = {
-        {"outcome", outcome},
-        {"distance", distance},
-        {"averageSpeed", LevelController::isGameover ? runAverageSpeed
-                                                      : (run->runTime() > 0 ? distance / run->runTime() : 0.0f)},
-        {"time", run->runTime()},
-        {"zombiesHit", LevelController::zombiesHit},
-        {"zombieCoins", LevelController::zombieCoins},
-        {"fuelLeft", run->carController->fuelAmount},
-        {"cratesBroken", RunStats::cratesBroken},
-        {"barrelsExploded", RunStats::barrelsExploded},
-        {"zombiesByKind", RunStats::zombiesByKind},
-        {"slowMotionSeconds", slowMotionSeconds},
-        {"sectionLength", run->finishPosition->transform().position().x - start},
-        {"coinsEarned", paid ? ui->totalCoins : 0},
-        {"resultRows", paid ? nlohmann::ordered_json{{"distanceCoins", ui->distanceCoins},
-                                                     {"zombieCoins", ui->zombieCoins},
-                                                     {"averageSpeedKmh", LevelController::averageSpeed},
-                                                     {"averageSpeedCoins", ui->averageSpeedCoins},
-                                                     {"distanceDiff", ui->distanceDiff},
-                                                     {"zombiesHitDiff", ui->zombiesHitDiff},
-                                                     {"avgSpeedDiff", ui->avgSpeedDiff}}
-                            : nlohmann::ordered_json::object()},
-        {"balance", CoinManager::coins},
-        {"simulatedSeconds", engine.clock().time()},
-        {"wallSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count()},
-    };
+    nlohmann::ordered_json& result = *played;
+    result["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out << result.dump() << std::endl;
     if (o.dumpState) out << hw::ClassState::DumpAll().dump() << std::endl;
-    engine.scenes().UnloadAll();
-    hw::PrefsStore::Close();
-    hw::Log::CloseFile();
-    if (ownDir) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     return 0;
 }

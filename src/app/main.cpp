@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CampaignCommand.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/SaveCommand.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         if (args[0] == "save") return RunSaveCommand(rest);
         if (args[0] == "texts") return RunTextsCommand(rest);
         if (args[0] == "simulate") return RunSimulateCommand(rest);
+        if (args[0] == "campaign") return RunCampaignCommand(rest);
     }
     hw::ParseResult parsed = hw::ParseRunOptions(args);
     if (!parsed.error.empty()) {
