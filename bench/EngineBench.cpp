@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "scenes/GameTypes.h"
 #include "scenes/SceneFile.h"
 
 namespace {
@@ -31,9 +32,11 @@ struct BenchC : hw::Component {
     void LateUpdate() override {}
     static void Reflect(hw::Fields<BenchC>& f) { f("other", &BenchC::other); }
 };
-HW_REGISTER_COMPONENT(BenchA);
-HW_REGISTER_COMPONENT(BenchB);
-HW_REGISTER_COMPONENT(BenchC);
+void RegisterBenchTypes() {
+    hw::RegisterComponent<BenchA>("BenchA");
+    hw::RegisterComponent<BenchB>("BenchB");
+    hw::RegisterComponent<BenchC>("BenchC");
+}
 
 nlohmann::json ThousandObjects() {
     nlohmann::json objects = nlohmann::json::array();
@@ -48,6 +51,7 @@ nlohmann::json ThousandObjects() {
 }
 
 void EmptyFrameThousandObjects(benchmark::State& state) {
+    RegisterBenchTypes();
     hw::Log::SetEcho(false);
     hw::Engine engine;
     hw::Scene* s = engine.scenes().CreateScene("bench");
@@ -64,6 +68,7 @@ void EmptyFrameThousandObjects(benchmark::State& state) {
 BENCHMARK(EmptyFrameThousandObjects)->Unit(benchmark::kMicrosecond);
 
 void LoadSceneFileThousandObjects(benchmark::State& state) {
+    RegisterBenchTypes();
     hw::Log::SetEcho(false);
     auto dir = std::filesystem::temp_directory_path() / "hillwreck-bench-scenes";
     std::filesystem::create_directories(dir / "scenes");
@@ -87,4 +92,12 @@ BENCHMARK(LoadSceneFileThousandObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The game's types are registered as the game registers them, before any benchmark runs.
+int main(int argc, char** argv) {
+    RegisterGameTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

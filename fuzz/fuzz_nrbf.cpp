@@ -6,9 +6,16 @@
 
 #include "platform/util/NrbfReader.h"
 #include "state/UnlockedUpdateLevels.h"
+#include "scenes/GameTypes.h"
 
 // The earlier version's upgrade file is read from the data directory as it lies there; any
 // bytes must give either plain data or an error inside the input.
+// The game's types and readers, registered as the game registers them at start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     auto parsed = hw::NrbfReader::Parse(bytes);

@@ -6,9 +6,16 @@
 
 #include "platform/prefs/PackedArray.h"
 #include "platform/util/Base64.h"
+#include "scenes/GameTypes.h"
 
 // Stored array text comes from a file the player can edit; decoding must never crash, and
 // whatever decodes must encode back to the very same text.
+// The game's types and readers, registered as the game registers them at start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::span<const std::uint8_t> bytes(data, size);

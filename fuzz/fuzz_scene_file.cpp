@@ -14,6 +14,13 @@
 #include "platform/util/JsonText.h"
 #include "platform/util/Log.h"
 #include "scenes/SceneFile.h"
+#include "scenes/GameTypes.h"
+
+// The game's types and readers, registered as the game registers them at start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

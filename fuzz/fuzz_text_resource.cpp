@@ -6,6 +6,13 @@
 
 #include "localization/XMLLocalizedStringContainer.h"
 #include "platform/util/TextCase.h"
+#include "scenes/GameTypes.h"
+
+// The game's types and readers, registered as the game registers them at start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

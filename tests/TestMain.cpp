@@ -10,9 +10,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "scenes/GameTypes.h"
 #include "support/AudioTest.h"
 #include "support/GameTest.h"
 #include "support/TempDir.h"
+#include "support/TestHolder.h"
 
 namespace hwtest {
 namespace {
@@ -81,6 +83,9 @@ bool Logged(const std::string& part) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The game's types as the game registers them, and the fixture scenes' own component.
+    RegisterGameTypes();
+    hw::RegisterComponent<hwtest::TestHolder>("TestHolder");
     // Tests read the log through Log::Captured(); stderr stays readable.
     hw::Log::SetEcho(false);
     hwtest::RecordThroughTheWaveWriter();

@@ -8,8 +8,10 @@
 #include "app/SaveCommand.h"
 #include "app/SimulateCommand.h"
 #include "app/TextsCommand.h"
+#include "scenes/GameTypes.h"
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty()) {
         std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -5,8 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-HW_REGISTER_COMPONENT(Circular);
-
 void Circular::FixedUpdate() {
     // Kept within one turn, so a long run does not wear away the angle's precision.
     float degrees = transform().localRotation() + hw::Time::deltaTime() * 500;

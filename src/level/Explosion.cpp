@@ -19,8 +19,6 @@
 #include "vehicle/CarController.h"
 #include "zombies/Zombie.h"
 
-HW_REGISTER_COMPONENT(Explosion);
-
 void Explosion::Reflect(hw::Fields<Explosion>& f) {
     f("barrelsRenderer", &Explosion::barrelsRenderer)("explosionParticles", &Explosion::explosionParticles)(
         "collider", &Explosion::collider)("rigidBody", &Explosion::rigidBody);

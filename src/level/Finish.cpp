@@ -6,8 +6,6 @@
 #include "platform/physics/Collider2D.h"
 #include "services/AD.h"
 
-HW_REGISTER_COMPONENT(Finish);
-
 void Finish::OnTriggerEnter2D(hw::Collider2D* other) {
     if (other->gameObject()->layer() != Layers::kCar || isFinished) return;
     isFinished = true;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The physics layers that the game's code compares by number. resources/physics.json names
-// them; Layers.cpp has the settings check those names on load, so the two cannot drift apart.
+// them; the game's start-up (RegisterGameTypes) has the settings check those names on load, so
+// the two cannot drift apart.
 namespace Layers {
 inline constexpr int kCar = 8;
 inline constexpr int kGround = 9;

@@ -21,8 +21,6 @@
 #include "vehicle/CarLoader.h"
 #include "vehicle/Parallax.h"
 
-HW_REGISTER_COMPONENT(LevelController);
-
 HW_STATE(LevelController, Instance);
 HW_STATE(LevelController, distance, 0);
 HW_STATE(LevelController, averageSpeed, 0);

@@ -4,8 +4,6 @@
 
 #include "platform/core/FieldTraits.h"
 
-HW_REGISTER_COMPONENT(LevelObjectPooler);
-
 void LevelObjectPooler::Reflect(hw::Fields<LevelObjectPooler>& f) {
     f("crateSprites", &LevelObjectPooler::crateSprites)("crateOPs", &LevelObjectPooler::crateOPs)(
         "woodPlankOPs", &LevelObjectPooler::woodPlankOPs)("level1CrateNumbers", &LevelObjectPooler::level1CrateNumbers)(

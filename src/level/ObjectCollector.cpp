@@ -4,8 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 
-HW_REGISTER_COMPONENT(ObjectCollector);
-
 void ObjectCollector::OnTriggerEnter2D(hw::Collider2D* other) {
     hw::GameObject* o = other->gameObject();
     if (o->layer() == Layers::kMovableObject || o->layer() == Layers::kZombie) o->SetActive(false);

@@ -5,8 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/util/Log.h"
 
-HW_REGISTER_COMPONENT(ObjectPooler);
-
 void ObjectPooler::Reflect(hw::Fields<ObjectPooler>& f) {
     f("pooledObject", &ObjectPooler::pooledObject)("pooledAmount", &ObjectPooler::pooledAmount)(
         "canGrow", &ObjectPooler::canGrow);

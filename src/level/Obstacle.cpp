@@ -14,8 +14,6 @@
 #include "platform/util/Random.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(Obstacle);
-
 void Obstacle::Reflect(hw::Fields<Obstacle>& f) {
     f("id", &Obstacle::id)("spriteRenderer", &Obstacle::spriteRenderer)("rb2D", &Obstacle::rb2D)(
         "boxColl2D", &Obstacle::boxColl2D)("obstacleParts", &Obstacle::obstacleParts);

@@ -8,8 +8,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Random.h"
 
-HW_REGISTER_COMPONENT(ObstaclePart);
-
 void ObstaclePart::Reflect(hw::Fields<ObstaclePart>& f) {
     f("obstacle", &ObstaclePart::obstacle)("spriteRenderer", &ObstaclePart::spriteRenderer)("rb2D",
                                                                                             &ObstaclePart::rb2D);

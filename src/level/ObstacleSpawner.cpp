@@ -13,8 +13,6 @@
 #include "platform/util/Random.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(ObstacleSpawner);
-
 void ObstacleSpawner::Reflect(hw::Fields<ObstacleSpawner>& f) {
     f("obstacleSRs", &ObstacleSpawner::obstacleSRs)("obstacles", &ObstacleSpawner::obstacles)(
         "generateByLevel", &ObstacleSpawner::generateByLevel)("createIdxs", &ObstacleSpawner::createIdxs);

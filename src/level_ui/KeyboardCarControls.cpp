@@ -9,8 +9,6 @@
 #include "platform/ui/Button.h"
 #include "vehicle/CarController.h"
 
-HW_REGISTER_COMPONENT(KeyboardCarControls);
-
 namespace {
 using K = hw::Key;
 const std::initializer_list<K> kGas{K::Right, K::D, K::PadA}, kTurbo{K::Space, K::Shift, K::PadRightShoulder, K::PadB},

@@ -8,8 +8,6 @@
 #include "platform/util/Random.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(LevelMusicController);
-
 namespace {
 
 constexpr float kMusicVolume = 0.7f;

@@ -8,8 +8,6 @@
 #include "localization/TextManager.h"
 #include "platform/ui/Label.h"
 
-HW_REGISTER_COMPONENT(LevelTextController);
-
 void LevelTextController::Reflect(hw::Fields<LevelTextController>& f) {
     f("turboWindow1Text", &LevelTextController::turboWindow1Text)(
         "turboWindow2Text", &LevelTextController::turboWindow2Text)(

@@ -30,8 +30,6 @@
 #include "vehicle/CarController.h"
 #include "vehicle/Gun.h"
 
-HW_REGISTER_COMPONENT(LevelUIController);
-
 namespace {
 
 constexpr float kFadeSeconds = 0.4f;

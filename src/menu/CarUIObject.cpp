@@ -11,8 +11,6 @@
 #include "state/CarUpgrades.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(CarUIObject);
-
 namespace {
 // How far above its place a new part starts, in screen heights, and how long it falls.
 constexpr float kDropHeights = 1.2f;

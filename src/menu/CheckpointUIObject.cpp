@@ -9,8 +9,6 @@
 #include "menu/MenuMusicController.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(CheckpointUIObject);
-
 void CheckpointUIObject::Reflect(hw::Fields<CheckpointUIObject>& f) {
     f("stageId", &CheckpointUIObject::stageId)("sectionId", &CheckpointUIObject::sectionId)(
         "checkpointImage", &CheckpointUIObject::checkpointImage)("checkpointColor", &CheckpointUIObject::checkpointColor);

@@ -18,8 +18,6 @@
 #include "state/GameController.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(MenuController);
-
 namespace {
 constexpr float kWindowTweenSeconds = 0.4f;
 }  // namespace

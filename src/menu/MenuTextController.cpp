@@ -8,8 +8,6 @@
 #include "menu/ShopController.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(MenuTextController);
-
 // Each label field with the text it shows.
 #define HW_MENU_LABELS(X)                                 \
     X(playText, TextManager::playText)                    \

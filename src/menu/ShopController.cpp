@@ -20,8 +20,6 @@
 #include "services/AD.h"
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(ShopController);
-
 namespace {
 
 constexpr const char* kBonusDaysKey = "bonusDays";

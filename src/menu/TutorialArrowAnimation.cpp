@@ -7,8 +7,6 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiTweens.h"
 
-HW_REGISTER_COMPONENT(TutorialArrowAnimation);
-
 void TutorialArrowAnimation::Reflect(hw::Fields<TutorialArrowAnimation>& f) {
     f("speed", &TutorialArrowAnimation::speed)("distance", &TutorialArrowAnimation::distance)(
         "arrows", &TutorialArrowAnimation::arrows);

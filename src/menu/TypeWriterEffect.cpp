@@ -7,8 +7,6 @@
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 
-HW_REGISTER_COMPONENT(TypeWriterEffect);
-
 namespace {
 constexpr float kFirstWait = 1.0f;
 constexpr float kShortestStep = 0.02f, kLongestStep = 0.07f;

@@ -14,8 +14,6 @@
 #include "state/CoinManager.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(UpgradeUIObject);
-
 void UpgradeUIObject::Reflect(hw::Fields<UpgradeUIObject>& f) {
     f("upgradeIndex", &UpgradeUIObject::upgradeIndex)("upgradeBarImgs", &UpgradeUIObject::upgradeBarImgs)(
         "backgroundImg", &UpgradeUIObject::backgroundImg)("upgradePriceText", &UpgradeUIObject::upgradePriceText)(

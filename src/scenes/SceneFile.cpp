@@ -530,11 +530,4 @@ SceneReadResult ReadSceneFile(const std::string& name, int buildIndex, const Rea
     return ReadSceneDocument(*doc, file.string(), name, buildIndex, progress);
 }
 
-namespace {
-const bool kReaderInstalled = [] {
-    SceneManager::SetReader(ReadSceneFile);
-    return true;
-}();
-}  // namespace
-
 }  // namespace hw

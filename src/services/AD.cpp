@@ -13,10 +13,6 @@
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
 
-HW_REGISTER_COMPONENT(AD);
-HW_HOST_METHOD(AD, BuyCoinCallBack);
-HW_HOST_METHOD(AD, CoinBarCallBack);
-
 ADInstance AD::Instance;
 hw::WeakRef<AD> AD::instance;
 

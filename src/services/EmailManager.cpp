@@ -9,9 +9,6 @@
 #include "platform/util/Log.h"
 #include "services/PublisherPanel.h"
 
-HW_REGISTER_COMPONENT(EmailManager);
-HW_HOST_METHOD(EmailManager, setEmail);
-
 void EmailManager::Reflect(hw::Fields<EmailManager>& f) {
     f("EmailNum", &EmailManager::EmailNum)("TestValue", &EmailManager::TestValue);
 }

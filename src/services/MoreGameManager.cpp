@@ -4,9 +4,6 @@
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
 
-HW_REGISTER_COMPONENT(MoreGameManager);
-HW_HOST_METHOD(MoreGameManager, setMoreGame);
-
 void MoreGameManager::Reflect(hw::Fields<MoreGameManager>& f) { f.Inherit<PanelButton<MoreGameManager>>(); }
 
 void MoreGameManager::Announce() { SetMoreGame(gameObject()->name(), "setMoreGame", TestValue); }

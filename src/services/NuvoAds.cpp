@@ -17,8 +17,6 @@
 #include "state/CoinManager.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(NuvoAds);
-
 namespace {
 constexpr const char* kPlacement = "rewardedVideo";
 

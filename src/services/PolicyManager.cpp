@@ -4,9 +4,6 @@
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
 
-HW_REGISTER_COMPONENT(PolicyManager);
-HW_HOST_METHOD(PolicyManager, setPolicy);
-
 void PolicyManager::Reflect(hw::Fields<PolicyManager>& f) { f.Inherit<PanelButton<PolicyManager>>(); }
 
 void PolicyManager::Announce() { SetPolicy(gameObject()->name(), "setPolicy", TestValue); }

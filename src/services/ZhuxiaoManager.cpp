@@ -4,9 +4,6 @@
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
 
-HW_REGISTER_COMPONENT(ZhuxiaoManager);
-HW_HOST_METHOD(ZhuxiaoManager, setZhuxiao);
-
 void ZhuxiaoManager::Reflect(hw::Fields<ZhuxiaoManager>& f) { f.Inherit<PanelButton<ZhuxiaoManager>>(); }
 
 void ZhuxiaoManager::Announce() { SetZhuxiao(gameObject()->name(), "setZhuxiao", TestValue); }

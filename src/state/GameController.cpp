@@ -23,8 +23,6 @@ using hw::PrefsStore;
 HW_STATE(GameController, isLevelUp, false);
 HW_STATE(GameController, created, false);
 
-HW_REGISTER_COMPONENT(GameController);
-
 void GameController::Awake() {
     if (!created) {
         hw::DontDestroyOnLoad(gameObject());

@@ -12,8 +12,6 @@
 #include "platform/util/Log.h"
 #include "state/SceneController.h"
 
-HW_REGISTER_COMPONENT(SceneLoader);
-
 namespace {
 // Where a load falls back to when its target cannot be loaded.
 const char* const kFallbackScene = "menu";

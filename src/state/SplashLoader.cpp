@@ -12,8 +12,6 @@
 #include "state/SceneController.h"
 #include "state/SceneLoader.h"
 
-HW_REGISTER_COMPONENT(SplashLoader);
-
 void SplashLoader::Reflect(hw::Fields<SplashLoader>& f) {
     f("sceneLoader", &SplashLoader::sceneLoader)("splashLogo", &SplashLoader::splashLogo);
 }

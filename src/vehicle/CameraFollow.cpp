@@ -11,8 +11,6 @@
 #include "platform/util/SmoothDamp.h"
 #include "vehicle/CarController.h"
 
-HW_REGISTER_COMPONENT(CameraFollow);
-
 void CameraFollow::Reflect(hw::Fields<CameraFollow>& f) {
     f("smoothSpeed", &CameraFollow::smoothSpeed)("gameCamera", &CameraFollow::gameCamera)(
         "cameraOffset", &CameraFollow::cameraOffset)("cameraZoomSpeed", &CameraFollow::cameraZoomSpeed)(

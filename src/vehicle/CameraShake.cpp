@@ -7,8 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/util/Noise.h"
 
-HW_REGISTER_COMPONENT(CameraShake);
-
 void CameraShake::Reflect(hw::Fields<CameraShake>& f) {
     f("duration", &CameraShake::duration)("speed", &CameraShake::speed)("magnitude", &CameraShake::magnitude)(
         "damper", &CameraShake::damper)("mainCamera", &CameraShake::mainCamera);

@@ -14,8 +14,6 @@
 #include "state/GameData.h"
 #include "vehicle/Gun.h"
 
-HW_REGISTER_COMPONENT(CarController);
-
 void CarController::Reflect(hw::Fields<CarController>& f) {
     f("carID", &CarController::carID)("torqueForce", &CarController::torqueForce)(
         "maxTurboSpeed", &CarController::maxTurboSpeed)("turboPower", &CarController::turboPower)(

@@ -7,8 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "state/GameData.h"
 
-HW_REGISTER_COMPONENT(CarLoader);
-
 void CarLoader::Reflect(hw::Fields<CarLoader>& f) {
     f("car1", &CarLoader::car1)("car2", &CarLoader::car2)("car3", &CarLoader::car3)("car4", &CarLoader::car4);
 

@@ -10,8 +10,6 @@
 #include "platform/util/Log.h"
 #include "zombies/Zombie.h"
 
-HW_REGISTER_COMPONENT(Gun);
-
 void Gun::Reflect(hw::Fields<Gun>& f) {
     f("bullets", &Gun::bullets)("gunTrigger", &Gun::gunTrigger)("muzzleFlashAdditive", &Gun::muzzleFlashAdditive)(
         "muzzleFlash", &Gun::muzzleFlash);

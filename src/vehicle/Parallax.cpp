@@ -7,8 +7,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "vehicle/CarController.h"
 
-HW_REGISTER_COMPONENT(Parallax);
-
 void Parallax::Reflect(hw::Fields<Parallax>& f) {
     f("layers", &Parallax::layers)("cameraTransform", &Parallax::cameraTransform)(
         "parallaxOffset", &Parallax::parallaxOffset)("parallaxSpeed", &Parallax::parallaxSpeed)(

@@ -5,8 +5,6 @@
 #include "platform/util/Random.h"
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(BigZombie);
-
 void BigZombie::Reflect(hw::Fields<BigZombie>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &BigZombie::skeletonAnimation)("walkAnimation", &BigZombie::walkAnimation)(

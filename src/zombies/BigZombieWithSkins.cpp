@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(BigZombieWithSkins);
-
 void BigZombieWithSkins::Reflect(hw::Fields<BigZombieWithSkins>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &BigZombieWithSkins::skeletonAnimation)(

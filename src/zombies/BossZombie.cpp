@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(BossZombie);
-
 void BossZombie::Reflect(hw::Fields<BossZombie>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &BossZombie::skeletonAnimation)("animationName", &BossZombie::animationName)(

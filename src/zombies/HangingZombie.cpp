@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(HangingZombie);
-
 void HangingZombie::Reflect(hw::Fields<HangingZombie>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &HangingZombie::skeletonAnimation)("skinName", &HangingZombie::skinName);

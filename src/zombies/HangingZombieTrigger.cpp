@@ -7,8 +7,6 @@
 #include "platform/physics/Collider2D.h"
 #include "zombies/HangingZombie.h"
 
-HW_REGISTER_COMPONENT(HangingZombieTrigger);
-
 void HangingZombieTrigger::Reflect(hw::Fields<HangingZombieTrigger>& f) {
     f("hangingZombie", &HangingZombieTrigger::hangingZombie);
 }

@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(RunningZombie);
-
 void RunningZombie::Reflect(hw::Fields<RunningZombie>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &RunningZombie::skeletonAnimation)("animationName", &RunningZombie::animationName)(

@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(SmallZombie);
-
 void SmallZombie::Reflect(hw::Fields<SmallZombie>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &SmallZombie::skeletonAnimation)("walkAnimation", &SmallZombie::walkAnimation)(

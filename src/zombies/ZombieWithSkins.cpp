@@ -4,8 +4,6 @@
 
 #include "state/CoinManager.h"
 
-HW_REGISTER_COMPONENT(ZombieWithSkins);
-
 void ZombieWithSkins::Reflect(hw::Fields<ZombieWithSkins>& f) {
     f.Inherit<Zombie>();
     f("skeletonAnimation", &ZombieWithSkins::skeletonAnimation)("animationName", &ZombieWithSkins::animationName)(

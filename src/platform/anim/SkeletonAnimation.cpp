@@ -6,8 +6,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(SkeletonAnimation);
-
 namespace {
 const SkeletonDataRef& EmptySkeleton() {
     static const SkeletonDataRef empty = [] {

@@ -16,8 +16,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(SkeletonRagdoll2D);
-
 namespace {
 
 // The time over which the animation's own motion is measured as the ragdoll takes over.

@@ -6,8 +6,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(SkeletonRenderer);
-
 void SkeletonRenderer::Reflect(Fields<SkeletonRenderer>& f) { f.Inherit<Renderer>(); }
 
 void SkeletonRenderer::Awake() { animation_ = GetComponent<SkeletonAnimation>(); }

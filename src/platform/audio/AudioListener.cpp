@@ -7,8 +7,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(AudioListener);
-
 void AudioListener::Reflect(Fields<AudioListener>& f) { f("volume", &AudioListener::volume); }
 
 AudioListener::~AudioListener() {

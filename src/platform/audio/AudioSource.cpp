@@ -7,8 +7,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(AudioSource);
-
 void AudioSource::Reflect(Fields<AudioSource>& f) {
     f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
         "loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake);

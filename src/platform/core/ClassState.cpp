@@ -1,5 +1,6 @@
 #include "platform/core/ClassState.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace hw {
@@ -44,8 +45,12 @@ void ClassState::AddMember(const char* className, const char* name, DumpFn dump,
 }
 
 nlohmann::ordered_json ClassState::DumpAll() {
+    // By class name: the entries come in the order their files were linked, which is no order.
+    std::vector<const Entry*> byName;
+    for (auto& e : Entries()) byName.push_back(&e);
+    std::stable_sort(byName.begin(), byName.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (auto& e : Entries()) out[e.name] = DumpEntry(e);
+    for (const Entry* e : byName) out[e->name] = DumpEntry(*e);
     return out;
 }
 

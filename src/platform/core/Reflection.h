@@ -135,13 +135,11 @@ public:
     static std::vector<const ComponentType*> All();
 };
 
+// Makes a component type readable from scene files under its class name. The engine's and the
+// game's lists (RegisterEngineTypes, RegisterGameTypes) call it for every type they have.
 template <class T>
-struct ComponentRegistration {
-    explicit ComponentRegistration(const char* name) { ComponentRegistry::Register(TypeOf<T>(), name); }
-};
-
-// Makes a component type readable from scene files under its class name.
-#define HW_REGISTER_COMPONENT(T) \
-    static const ::hw::ComponentRegistration<T> hwComponentRegistration_##T(#T)
+void RegisterComponent(const char* name) {
+    ComponentRegistry::Register(TypeOf<T>(), name);
+}
 
 }  // namespace hw

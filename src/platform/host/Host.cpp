@@ -1,6 +1,7 @@
 #include "platform/host/Host.h"
 
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
 #include <variant>
 
@@ -46,8 +47,14 @@ Inbox& TheInbox() {
     return inbox;
 }
 
-std::unordered_multimap<std::string, std::function<int(Component&, const std::string*)>>& Methods() {
-    static std::unordered_multimap<std::string, std::function<int(Component&, const std::string*)>> methods;
+// By name, then by the component type that has it: a type adds each of its methods once, however
+// often the game's start-up runs.
+struct Method {
+    std::type_index type;
+    std::function<int(Component&, const std::string*)> call;
+};
+std::unordered_multimap<std::string, Method>& Methods() {
+    static std::unordered_multimap<std::string, Method> methods;
     return methods;
 }
 
@@ -190,7 +197,15 @@ void HostBridge::DropPending() {
     inbox.dropped = 0;
 }
 
-void HostMethods::AddEntry(const char* name, Entry entry) { Methods().emplace(name, std::move(entry)); }
+void HostMethods::AddEntry(const char* name, std::type_index type, Entry entry) {
+    auto [first, last] = Methods().equal_range(name);
+    for (auto it = first; it != last; ++it)
+        if (it->second.type == type) {
+            it->second.call = std::move(entry);
+            return;
+        }
+    Methods().emplace(name, Method{type, std::move(entry)});
+}
 
 bool HostMethods::Known(std::string_view method) { return Methods().count(std::string(method)) > 0; }
 
@@ -205,7 +220,7 @@ int HostMethods::Invoke(GameObject& object, std::string_view method, const std::
         Component* c = object.components()[i].get();
         if (!c->IsAlive()) continue;
         for (auto it = first; it != last; ++it) {
-            int r = it->second(*c, v);
+            int r = it->second.call(*c, v);
             called += r > 0;
             lacked = lacked || r < 0;
         }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 
@@ -11,9 +13,9 @@ namespace hw {
 class GameObject;
 
 // The methods of components that the host may call by name, as a Java host calls into the game:
-// with one string, or with none. A component type lists them next to its definition:
-//   HW_HOST_METHOD(EmailManager, setEmail);     // void setEmail(const std::string& value)
-//   HW_HOST_METHOD(AD, BuyCoinCallBack);        // void BuyCoinCallBack()
+// with one string, or with none. The game's list (RegisterGameTypes) adds them:
+//   HostMethods::Add<EmailManager>("setEmail", &EmailManager::setEmail);  // (const std::string&)
+//   HostMethods::Add<AD>("BuyCoinCallBack", &AD::BuyCoinCallBack);        // ()
 class HostMethods {
 public:
     // Calls `method` on every component of the object that has it. A method without a parameter
@@ -26,7 +28,7 @@ public:
 
     template <class T>
     static void Add(const char* name, void (T::*fn)(const std::string&)) {
-        AddEntry(name, [fn](Component& c, const std::string* value) {
+        AddEntry(name, typeid(T), [fn](Component& c, const std::string* value) {
             T* t = dynamic_cast<T*>(&c);
             if (!t || !value) return t && !value ? -1 : 0;
             (t->*fn)(*value);
@@ -35,7 +37,7 @@ public:
     }
     template <class T>
     static void Add(const char* name, void (T::*fn)()) {
-        AddEntry(name, [fn](Component& c, const std::string*) {
+        AddEntry(name, typeid(T), [fn](Component& c, const std::string*) {
             T* t = dynamic_cast<T*>(&c);
             if (!t) return 0;
             (t->*fn)();
@@ -46,10 +48,7 @@ public:
 private:
     // 1: called; 0: not that type; -1: that type, but the call lacks its value.
     using Entry = std::function<int(Component&, const std::string* value)>;
-    static void AddEntry(const char* name, Entry entry);
+    static void AddEntry(const char* name, std::type_index type, Entry entry);
 };
 
 }  // namespace hw
-
-#define HW_HOST_METHOD(T, method) \
-    static const bool hwHostMethod_##T##_##method = (::hw::HostMethods::Add<T>(#method, &T::method), true)

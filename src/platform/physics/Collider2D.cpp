@@ -14,11 +14,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(CircleCollider2D);
-HW_REGISTER_COMPONENT(BoxCollider2D);
-HW_REGISTER_COMPONENT(PolygonCollider2D);
-HW_REGISTER_COMPONENT(EdgeCollider2D);
-
 namespace {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b)); }

@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(HingeJoint2D);
-
 bool FieldTraits<JointAngleLimits2D>::Read(JointAngleLimits2D& out, const nlohmann::json& j, ReadContext& ctx) {
     static const char* const names[] = {"min", "max"};
     static float JointAngleLimits2D::*const members[] = {&JointAngleLimits2D::min, &JointAngleLimits2D::max};

@@ -209,6 +209,12 @@ bool Physics2D::LoadSettings(const std::filesystem::path& file) {
 
 void Physics2D::ExpectLayerName(int layer, std::string name) {
     if (layer < 0 || layer > 31) return;
+    // Once per layer: the game's start-up may run more than once in a process (tests).
+    for (auto& [expected, was] : Expected())
+        if (expected == layer) {
+            was = std::move(name);
+            return;
+        }
     Expected().emplace_back(layer, std::move(name));
 }
 

@@ -14,8 +14,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Rigidbody2D);
-
 namespace {
 
 b2BodyType ToB2Type(BodyType t) {

@@ -10,8 +10,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(WheelJoint2D);
-
 bool FieldTraits<JointSuspension2D>::Read(JointSuspension2D& out, const nlohmann::json& j, ReadContext& ctx) {
     static const char* const names[] = {"dampingRatio", "frequency", "angle"};
     static float JointSuspension2D::*const members[] = {&JointSuspension2D::dampingRatio,

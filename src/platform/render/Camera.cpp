@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Camera);
-
 void Camera::Reflect(Fields<Camera>& f) {
     f("orthographicSize", &Camera::orthographicSize)("minAspect", &Camera::minAspect)(
         "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);

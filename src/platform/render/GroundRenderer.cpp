@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(GroundRenderer);
-
 void GroundRenderer::Reflect(Fields<GroundRenderer>& f) {
     f.Inherit<Renderer>();
     f("fillColor", &GroundRenderer::fillColor)("topColor", &GroundRenderer::topColor)(

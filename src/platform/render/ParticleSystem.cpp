@@ -10,8 +10,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(ParticleSystem);
-
 void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     f.Inherit<Renderer>();
     f("emission", &ParticleSystem::emission)("startLifetime", &ParticleSystem::startLifetime)(
@@ -76,7 +74,6 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
     out = Bounds::FromMinMax(mn - Vec2{startSize, startSize}, mx + Vec2{startSize, startSize});
     return true;
 }
-
 
 bool FieldTraits<ParticleSystem::EmissionModule>::Read(ParticleSystem::EmissionModule& out, const nlohmann::json& j,
                                                        ReadContext& ctx) {

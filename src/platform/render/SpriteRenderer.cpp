@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(SpriteRenderer);
-
 void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f) {
     f.Inherit<Renderer>();
     f("sprite", &SpriteRenderer::sprite)("flipX", &SpriteRenderer::flipX)("flipY", &SpriteRenderer::flipY);

@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Button);
-
 void Button::Reflect(Fields<Button>& f) { f.Inherit<Selectable>(); }
 
 Button::~Button() {

@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Canvas);
-
 void Canvas::Reflect(Fields<Canvas>& f) {
     f("referenceResolution", &Canvas::referenceResolution)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
         "expand", &Canvas::expand)(

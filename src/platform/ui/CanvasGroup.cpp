@@ -4,8 +4,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(CanvasGroup);
-
 void CanvasGroup::Reflect(Fields<CanvasGroup>& f) {
     f("alpha", &CanvasGroup::alpha)("interactable", &CanvasGroup::interactable)("blocksRaycasts",
                                                                                 &CanvasGroup::blocksRaycasts);

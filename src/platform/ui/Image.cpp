@@ -7,8 +7,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Image);
-
 void Image::Reflect(Fields<Image>& f) {
     f.Inherit<Graphic>();
     f("sprite", &Image::sprite)("imageType", &Image::imageType)("fillMethod", &Image::fillMethod)("fillOrigin", &Image::fillOrigin)(

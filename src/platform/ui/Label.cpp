@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(Label);
-
 void Label::Reflect(Fields<Label>& f) {
     f.Inherit<Graphic>();
     f("text", &Label::text)("fontSize", &TextStyle::fontSize)("alignment", &TextStyle::alignment)(

@@ -4,8 +4,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(RectMask);
-
 void RectMask::Reflect(Fields<RectMask>&) {}
 
 }  // namespace hw

@@ -7,8 +7,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(RectTransform);
-
 void RectTransform::Reflect(Fields<RectTransform>& f) {
     f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)("pivot", &RectTransform::pivot)(
         "anchoredPosition", &RectTransform::anchoredPosition)("sizeDelta", &RectTransform::sizeDelta);

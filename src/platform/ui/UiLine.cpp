@@ -9,8 +9,6 @@
 
 namespace hw {
 
-HW_REGISTER_COMPONENT(UiLine);
-
 void UiLine::Reflect(Fields<UiLine>& f) {
     f.Inherit<Graphic>();
     f("points", &UiLine::points)("width", &UiLine::width)("sprite", &UiLine::sprite)("textureScale",

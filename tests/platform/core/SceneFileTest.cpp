@@ -3,26 +3,13 @@
 #include "platform/util/Paths.h"
 #include "platform/core/FieldTraits.h"
 #include "support/EngineTest.h"
+#include "support/TestHolder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/util/Curve.h"
 
 namespace {
 
-struct TestHolder : hw::Component {
-    int value = 0;
-    hw::GameObject* target = nullptr;
-    hw::GameObject* templ = nullptr;
-    std::vector<hw::GameObject*> others;
-    hw::AnimationCurve curve;
-    hw::LayerMask mask;
-    int starts = 0;
-    void Start() override { ++starts; }
-    static void Reflect(hw::Fields<TestHolder>& f) {
-        f("value", &TestHolder::value)("target", &TestHolder::target)("template", &TestHolder::templ)(
-            "others", &TestHolder::others)("curve", &TestHolder::curve)("mask", &TestHolder::mask);
-    }
-};
-HW_REGISTER_COMPONENT(TestHolder);
+using hwtest::TestHolder;
 
 class SceneFiles : public hwtest::FixtureResourcesTest {};
 

@@ -18,13 +18,13 @@ public:
     void Hear(const std::string& value) { heard.push_back("Hear:" + value); }
     void Ping() { heard.push_back("Ping"); }
 };
-HW_HOST_METHOD(TestHostListener, Hear);
-HW_HOST_METHOD(TestHostListener, Ping);
 
 class HostBridgeTest : public hwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        hw::HostMethods::Add<TestHostListener>("Hear", &TestHostListener::Hear);
+        hw::HostMethods::Add<TestHostListener>("Ping", &TestHostListener::Ping);
         listener = Make("Listener")->AddComponent<TestHostListener>();
     }
     TestHostListener* listener = nullptr;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace hw {
+
+// Makes every component type of the engine readable from scene files under its class name.
+// Called once at start by whatever runs the engine (the game, the tests, the benchmarks, the
+// fuzz targets) before it reads a scene; calling it again changes nothing.
+void RegisterEngineTypes();
+
+}  // namespace hw
