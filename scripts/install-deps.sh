@@ -15,6 +15,9 @@ packages=(
   # The desktop host's notifications (libnotify over D-Bus; the test starts a private bus), and
   # the JDK that compiles the Android host's Java side and runs it in the bridge's test.
   libnotify-dev dbus-daemon openjdk-17-jdk-headless
+  # The Debian package and its checks (scripts/package.sh, scripts/check-package.sh), and the
+  # icons' renderer (tools/make_icons.py); x11-utils reads the window's class and icon there.
+  dpkg-dev lintian desktop-file-utils appstream mandoc librsvg2-bin x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

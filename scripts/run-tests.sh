@@ -25,11 +25,18 @@ python3 tools/menugen.py --check
 python3 tools/make_sounds.py --check
 python3 tools/make_skeletons.py --check
 python3 tools/make_hud.py --check
+python3 tools/make_icons.py --check
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+echo "== The Debian package"
+# Made from the Release build above (nothing is built again), checked as a distribution would,
+# and played unpacked with the checkout's resources hidden.
+./scripts/package.sh >/dev/null
+./scripts/check-package.sh
 
 echo "== Unit tests under ASan+UBSan"
 # -O1 with line tables: a quicker build, and reports still name the lines.

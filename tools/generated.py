@@ -13,21 +13,26 @@ import sys
 RESOURCES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
 
 
-def check(files, owned, root=RESOURCES):
-    """Returns the problems: one line per file that differs, is missing or is extra."""
+def check(files, owned, root=RESOURCES, same=None, label="resources"):
+    """Returns the problems: one line per file that differs, is missing or is extra.
+
+    `same(committed, made)` says whether two contents match when byte equality is too strict
+    (pictures whose compressed bytes may differ for the same pixels); `label` names the root.
+    """
     problems = []
     for rel in sorted(files):
         path = os.path.join(root, rel)
         if not os.path.exists(path):
-            problems.append(f"missing: resources/{rel}")
+            problems.append(f"missing: {label}/{rel}")
             continue
-        if read(path, files[rel]) != files[rel]:
-            problems.append(f"differs: resources/{rel}")
+        committed = read(path, files[rel])
+        if committed != files[rel] and not (same and same(committed, files[rel])):
+            problems.append(f"differs: {label}/{rel}")
     for pattern in owned:
         for path in sorted(glob.glob(os.path.join(root, pattern), recursive=True)):
             rel = os.path.relpath(path, root).replace(os.sep, "/")
             if rel not in files:
-                problems.append(f"extra: resources/{rel} (not made by the tool)")
+                problems.append(f"extra: {label}/{rel} (not made by the tool)")
     return problems
 
 
@@ -49,7 +54,7 @@ def write(files, root=RESOURCES):
             f.write(content)
 
 
-def run(argv, tool, files, owned, root=RESOURCES):
+def run(argv, tool, files, owned, root=RESOURCES, same=None, label="resources"):
     """The command line shared by the generators: write everything, or --check it."""
     parser = argparse.ArgumentParser(prog=tool)
     parser.add_argument("--check", action="store_true",
@@ -58,7 +63,7 @@ def run(argv, tool, files, owned, root=RESOURCES):
     if not args.check:
         write(files, root)
         return 0
-    problems = check(files, owned, root)
+    problems = check(files, owned, root, same, label)
     for p in problems:
         print(f"{tool} --check: {p}", file=sys.stderr)
     if problems:

@@ -69,6 +69,7 @@ int RunGame(const RunOptions& o) {
         return 1;
     }
     Log::SetFile(dataDir / "log.txt");
+    Log::Info("resources from " + Paths::ResourceDir().string());
     // A folder that cannot be locked cannot be written either: the store says what that means.
     if (lockOutcome == FolderLock::Outcome::CannotLock) Log::Info("cannot lock the data folder: " + lockDetail);
 
@@ -113,6 +114,8 @@ int RunGame(const RunOptions& o) {
             return 1;
         }
         window->screenshotFolder = [] { return UserDirs::Pictures() / "Hillwreck"; };
+        // The logo's badge, as in the desktop's menu; a window without it still plays.
+        if (!window->SetIcon("sprites/loading/emblem.svg", 128, error)) Log::Error("no window icon: " + error);
         engine.SetRenderBackend(window.get());
         engine.SetEventPoller([&] { window->PollEvents(engine); });
     }

@@ -23,6 +23,12 @@ namespace hw {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, const WindowPlacement& start,
                                            std::string& error) {
+    // The desktop ties a window to its menu entry, and so to its icon, by the window's class
+    // (X11's WM_CLASS, Wayland's app id); SDL reads them when the video starts. A class the
+    // player set in the environment is kept.
+    SDL_SetHint(SDL_HINT_APP_NAME, HILLWRECK_PRODUCT_NAME);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", HILLWRECK_WM_CLASS, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", HILLWRECK_DESKTOP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -74,6 +80,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
     w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
     w->pictureWorker_ = std::make_unique<PictureWorker>(w->prepared_);
     return w;
+}
+
+bool SdlWindow::SetIcon(const std::string& svgFile, int size, std::string& error) {
+    std::vector<std::uint32_t> pixels;
+    if (!RasteriseSvg(svgFile, size, size, pixels, error)) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) {
+        error = SDL_GetError();
+        return false;
+    }
+    // SDL hands the window manager its own copy of the pixels.
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& title, std::string& error) {

@@ -42,6 +42,9 @@ public:
     // Out of full screen, at the engine's screen size.
     static std::unique_ptr<SdlWindow> Open(Engine& engine, const std::string& title, std::string& error);
     ~SdlWindow() override;
+    // The window's icon in the task bar and the switcher: an SVG below resources/ drawn at
+    // size x size pixels. False, with the reason, when it cannot be drawn.
+    bool SetIcon(const std::string& svgFile, int size, std::string& error);
 
     void RenderFrame(Engine& engine) override;
     std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& engine) override;

@@ -41,16 +41,24 @@ void Paths::SetDataDir(const std::filesystem::path& dir) {
     DataDirSlot() = dir;
 }
 
+std::filesystem::path Paths::FindResourceDir(const std::filesystem::path& programDir) {
+    std::error_code ec;
+    // A build tree links resources/ in beside its programs.
+    if (auto beside = programDir / "resources"; std::filesystem::is_directory(beside, ec)) return beside;
+    // Installed under any prefix: the program in games/ (or bin/), its data in share/games/.
+    auto installed = (programDir / HILLWRECK_INSTALLED_RESOURCES).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    // The checkout's own only for a program still in its build tree, so an installed game never
+    // quietly plays from a checkout that happens to be on the machine.
+    if (std::filesystem::equivalent(programDir, HILLWRECK_BUILD_DIR, ec))
+        return std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources";
+    // Missing: the first file read names the place it should have been in.
+    return installed;
+}
+
 const std::filesystem::path& Paths::ResourceDir() {
     auto& slot = ResourceDirSlot();
-    if (!slot) {
-        auto beside = ExecutableDir() / "resources";
-        std::error_code ec;
-        if (std::filesystem::is_directory(beside, ec))
-            slot = beside;
-        else
-            slot = std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources";
-    }
+    if (!slot) slot = FindResourceDir(ExecutableDir());
     return *slot;
 }
 

@@ -14,8 +14,11 @@ public:
     static void SetDataDir(const std::filesystem::path& dir);
     static std::filesystem::path DefaultDataDir();
 
-    // Root of the built-in resources: resources/ beside the binary, else the source tree's.
+    // Root of the built-in resources, found from the running program's folder.
     static const std::filesystem::path& ResourceDir();
+    // resources/ beside the program (a build tree), else the installed share/games/hillwreck
+    // relative to it, else the checkout's resources/ when the program is in its build tree.
+    static std::filesystem::path FindResourceDir(const std::filesystem::path& programDir);
     static void SetResourceDir(const std::filesystem::path& dir);
     // A resource file by its path below resources/ ("scenes/menu.json").
     static std::filesystem::path Resource(std::string_view relative);
