@@ -10,6 +10,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "platform/util/Random.h"
 #include "support/AudioTest.h"
 #include "support/GameTest.h"
 #include "support/TempDir.h"
@@ -34,6 +35,7 @@ class FreshStart : public ::testing::EmptyTestEventListener {
         hw::Paths::SetResourceDir(std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources");
         hw::Analytics::SetSink(nullptr);
         hw::ClassState::ResetAll();
+        hw::Random::Stream().ClearPins();
         hw::Log::Capture(true);
         hw::Log::ClearCaptured();
     }
