@@ -80,11 +80,15 @@ void MenuFrame(benchmark::State& state) {
             state.SkipWithError("the menu did not load");
             return;
         }
-        engine.RunSeconds(2);
+        bool settled = engine.RunSeconds(2);
         if (state.range(0) == 1) {
             if (auto* map = hw::GameObject::Find("Canvas/Garage/Buttons/MapButton"))
                 if (auto* button = map->GetComponent<hw::Button>()) button->Click();
-            engine.RunSeconds(2);
+            settled = engine.RunSeconds(2) && settled;
+        }
+        if (!settled) {
+            state.SkipWithError("the menu's clock stood still");
+            return;
         }
         for (auto _ : state) engine.RunFrame();
         state.counters["drawn"] = double(engine.ui().drawItems().size());

@@ -10,6 +10,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
+#include "platform/util/Random.h"
 #include "scenes/GameTypes.h"
 #include "support/AudioTest.h"
 #include "support/GameTest.h"
@@ -36,6 +37,7 @@ class FreshStart : public ::testing::EmptyTestEventListener {
         hw::Paths::SetResourceDir(std::filesystem::path(HILLWRECK_SOURCE_DIR) / "resources");
         hw::Analytics::SetSink(nullptr);
         hw::ClassState::ResetAll();
+        hw::Random::Stream().ClearPins();
         hw::Log::Capture(true);
         hw::Log::ClearCaptured();
     }

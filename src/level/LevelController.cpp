@@ -53,6 +53,8 @@ void LevelController::Init() {
         return;
     }
     carController = car->GetComponentInChildren<CarController>();
+    // Every run, lost or finished, pays at the coefficient of the car driven in it.
+    carIndexForBonus = GameData::actualCarIndex;
     carController->SetCar();
     car->transform().SetPosition(startPosition->transform().position());
     camerafollow->Init();
@@ -113,7 +115,6 @@ void LevelController::SectionFinished() {
     carController->StopCar();
     if (isGameover) return;
     isGameover = true;
-    carIndexForBonus = GameData::actualCarIndex;
     SendResultEvent();
     distance = std::fabs(finishPosition->transform().position().x - startPosition->transform().position().x);
     averageSpeed = AverageSpeed(distance, time);

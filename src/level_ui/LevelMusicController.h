@@ -54,6 +54,9 @@ public:
 
     static void Reflect(hw::Fields<LevelMusicController>& f);
 
+    // The stream the effects draw from (tests pin its draws).
+    hw::RandomStream& soundDraws() { return sounds_; }
+
 private:
     // The volume spread of most effects, drawn anew for each play.
     float Spread();

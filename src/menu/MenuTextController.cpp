@@ -34,7 +34,7 @@
     X(shopWindow2HeaderText, TextManager::walletOfCoinText) \
     X(shopWindowHeaderText, TextManager::shopText)        \
     X(shopButtonText, TextManager::shopText)              \
-    X(nextInText, TextManager::nextinText)
+    X(nextInText, ShopController::NextInCaption())
 
 void MenuTextController::Reflect(hw::Fields<MenuTextController>& f) {
 #define HW_REFLECT_LABEL(field, value) f(#field, &MenuTextController::field);

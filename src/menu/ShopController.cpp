@@ -90,8 +90,10 @@ void ShopController::Start() {
     }
     if (claimWindowText) claimWindowText->text = Amount(dailyBonusCoins);
     if (walletOfCashWindowText) walletOfCashWindowText->text = Amount(smallPackCoins);
-    if (nextInText) nextInText->text = TextManager::nextinText + ":";
+    if (nextInText) nextInText->text = NextInCaption();
 }
+
+std::string ShopController::NextInCaption() { return TextManager::nextinText + ":"; }
 
 void ShopController::SetClaimButtonText() {
     if (hw::PrefsStore::HasKey(kPlayDateKey)) {

@@ -52,6 +52,10 @@ public:
     void coinAD();
     void barAD();
 
+    // The words before the countdown, "NEXT IN:" in English: the shop's start and every change
+    // of language write them alike.
+    static std::string NextInCaption();
+
     static void Reflect(hw::Fields<ShopController>& f);
 
 private:

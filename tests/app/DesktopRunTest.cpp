@@ -134,7 +134,8 @@ TEST_F(FocusSteps, AScriptLosesAndRegainsTheFocus) {
     hw::SdlInput input;
     hw::ScriptPlayer player(parsed.steps, [&](const SDL_Event& e) { input.Handle(e, engine()); });
     std::vector<bool> lossAt, gasHeld;
-    while (!engine().quitRequested()) {
+    for (int frames = FramesIn(5); !engine().quitRequested(); --frames) {
+        ASSERT_GT(frames, 0) << "the script's quit step never came";
         ASSERT_EQ(player.ApplyDue(engine().clock().unscaledTime(), engine()), "");
         engine().RunFrame();
         lossAt.push_back(listener->heard.size() == 1);

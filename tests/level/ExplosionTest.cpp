@@ -75,11 +75,6 @@ protected:
         EXPECT_GE(e.upliftModifer, 0.5f);
         EXPECT_LE(e.upliftModifer, 0.75f);
     }
-    // Runs frames for this much real time, whatever the time scale.
-    void RealSeconds(double s) {
-        double end = engine().clock().unscaledTime() + s;
-        while (engine().clock().unscaledTime() + 1e-9 < end) Frames(1);
-    }
 };
 
 // A barrel at rest hit at exactly 5: it goes off only if its drawn impulse is below 5; a zombie
@@ -218,6 +213,38 @@ TEST_F(Barrels, WithoutSlowMotionTheCameraShakes) {
     EXPECT_NE(camera.transform().localEulerAngles(), upright);
     Seconds(2.2);
     EXPECT_EQ(camera.transform().localEulerAngles(), upright);
+}
+
+// The blast's chance of slow motion, pinned at its edges: a draw of 0 to 99 below 30 slows the
+// game (the clock and the pitch of both sources with it), the rest shake the camera.
+TEST_F(Barrels, ADrawBelow30SlowsTheGameAndTheRestShakeTheCamera) {
+    struct Case {
+        int draw;
+        bool slows;
+    } cases[] = {{0, true}, {29, true}, {30, false}, {99, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        LoadYard();
+        Explosion& barrel = BarrelAt({200, 10});
+        LevelMusicController& music = *run().levelMusicController;
+        hw::Camera& camera = *CameraShake::Instance->mainCamera;
+        const hw::Vec3 upright = camera.transform().localEulerAngles();
+        ASSERT_TRUE(hw::Random::Stream().Pin(0, 100, c.draw));
+        barrel.DoExplosion();
+        EXPECT_FALSE(hw::Random::Stream().pinsLeft());
+        Frames(FramesIn(0.6));  // the slow-down takes 0.4 s of real time
+        if (c.slows) {
+            EXPECT_FLOAT_EQ(hw::Time::timeScale(), 0.15f);
+            EXPECT_FLOAT_EQ(music.soundSource->pitch, 0.15f);
+            EXPECT_FLOAT_EQ(music.musicSource->pitch, 0.15f) << "the music slows with the game";
+        } else {
+            EXPECT_EQ(hw::Time::timeScale(), 1.0f);
+            EXPECT_EQ(music.musicSource->pitch, 1.0f);
+            EXPECT_NE(camera.transform().localEulerAngles(), upright);
+        }
+        Frames(FramesIn(1.2));
+        EXPECT_EQ(hw::Time::timeScale(), 1.0f) << "back to full speed before the next blast";
+    }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(LevelRun, RunStatisticsStartAtZeroInEveryLevelWhileTheBestsStay) {
     EXPECT_EQ(LevelController::bestDistance, 77.0f);
     EXPECT_EQ(LevelController::bestAverageSpeed, 8.0f);
     EXPECT_EQ(LevelController::mostZombiesHit, 6);
-    EXPECT_EQ(LevelController::carIndexForBonus, 2);
+    EXPECT_EQ(LevelController::carIndexForBonus, 0) << "the car driven now, not the one a run paid for before";
 
     // After a finished run the next section starts afresh, with that run's bests kept.
     LevelController::zombiesHit = 2;

@@ -158,7 +158,7 @@ TEST_F(Pools, TheCollectorTakesOutMovableObjectsAndZombiesOnly) {
         o->AddComponent<hw::BoxCollider2D>()->Refresh();
         bodies.push_back(o);
     }
-    engine().RunSeconds(1.5);
+    hwtest::RunGameSeconds(engine(), 1.5);
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE("layer " + std::to_string(cases[i].layer));
         EXPECT_EQ(bodies[i]->activeSelf(), !cases[i].removed);
@@ -180,7 +180,7 @@ TEST_F(Pools, ACrateCollectedInALevelIsFreeAgainInItsPool) {
     crate->transform().SetPosition({collectorAt.x, 3, 0});
     crate->SetActive(true);
     EXPECT_NE(pool->GetObject(), crate);
-    engine().RunSeconds(1);
+    hwtest::RunGameSeconds(engine(), 1);
     EXPECT_FALSE(crate->activeSelf());
     EXPECT_EQ(pool->GetObject(), crate);
 }

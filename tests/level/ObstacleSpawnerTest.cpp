@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "level/RunStats.h"
 #include "platform/physics/AllocationCounter.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/util/Random.h"
 #include "support/YardTest.h"
 #include "vehicle/CameraFollow.h"
 
@@ -82,7 +84,7 @@ TEST_F(Spawners, DrivingIntoTheTriggerPutsACrateAtEveryPlaceholderOnce) {
     EXPECT_EQ(CopyAt(places[0]), nullptr);
 
     car().GasDown();
-    while (stack.gameObject()->activeSelf() && engine().clock().time() < 8) Frames(1);
+    FramesUntil([&] { return !stack.gameObject()->activeSelf(); }, 8, "the car in the spawner's trigger");
     EXPECT_TRUE(stack.isTriggered);
     EXPECT_FALSE(stack.gameObject()->activeSelf());
     for (hw::GameObject* p : stack.obstacles) EXPECT_FALSE(p->activeSelf());
@@ -94,7 +96,7 @@ TEST_F(Spawners, DrivingIntoTheTriggerPutsACrateAtEveryPlaceholderOnce) {
     // The stack stands until the car arrives, and the car then breaks into it.
     Seconds(0.3);
     EXPECT_EQ(KindsAt(stack, places), kinds);
-    while (car().transform().position().x < places[0].x + 6 && engine().clock().time() < 12) Frames(1);
+    FramesUntil([&] { return car().transform().position().x >= places[0].x + 6; }, 12, "the car through the stack");
     EXPECT_GT(RunStats::cratesBroken, 0);
 }
 
@@ -204,7 +206,7 @@ TEST_F(Spawners, DrivingThroughTheStacksMakesNoCopiesAndSteadyFramesAllocateNoth
     car().GasDown();
     // The first stack's first break makes what a break makes once (the pieces' bodies, the
     // routines' frames).
-    while (RunStats::cratesBroken == 0 && engine().clock().time() < 10) Frames(1);
+    FramesUntil([] { return RunStats::cratesBroken > 0; }, 10, "the first broken crate");
     Seconds(0.5);
 
     static constexpr std::array<const char*, 6> kWatched{"fixed", "physics", "update", "routines", "late", "endofframe"};
@@ -219,7 +221,7 @@ TEST_F(Spawners, DrivingThroughTheStacksMakesNoCopiesAndSteadyFramesAllocateNoth
         mark = counter.count();
     });
     int steadyFrames = 0, steadyWithPieces = 0, allocatingFrames = 0;
-    while (car().transform().position().x < 140 && engine().clock().time() < 30) {
+    for (int frames = FramesIn(30); car().transform().position().x < 140 && frames > 0; --frames) {
         auto state = eventState();
         frameAllocations = 0;
         Frames(1);
@@ -251,6 +253,31 @@ TEST_F(Spawners, TheWindmillsSailsTurnTenDegreesAPhysicsStep) {
     EXPECT_GT(steps, 70);
     float turned = std::fmod(sails.localRotation() - from + 720, 360.0f);
     EXPECT_NEAR(turned, std::fmod(float(steps) * 10, 360.0f), 0.01f);
+}
+
+// A plank's kind is a draw of 0 to 2, each placeholder its own, in the stack's order: pinned at
+// both ends and between, each takes the plank of its pool.
+TEST_F(Spawners, EachWoodPlaceholderTakesThePlankOfItsDraw) {
+    LoadYard(1);
+    ObstacleSpawner& stack = Stack("MediumStack");
+    for (size_t i = 0; i < stack.obstacles.size(); ++i) {
+        stack.obstacles[i]->SetName("wood" + std::to_string(i));
+        stack.obstacles[i]->transform().SetLocalPosition({float(i) * 6 - 15, 8, 0});
+    }
+    Frames(1);  // the pictures drew their kinds
+    const std::vector<int> draws{2, 0, 1, 0, 2, 2};
+    ASSERT_EQ(stack.obstacles.size(), draws.size());
+    for (int d : draws) ASSERT_TRUE(hw::Random::Stream().Pin(0, 3, d));
+    std::vector<hw::Vec3> places = Places(stack);
+    IntoTrigger(stack);
+    EXPECT_FALSE(hw::Random::Stream().pinsLeft());
+    for (size_t i = 0; i < places.size(); ++i) {
+        SCOPED_TRACE(i);
+        hw::GameObject* copy = CopyAt(places[i]);
+        ASSERT_NE(copy, nullptr);
+        const auto& mine = pools().woodPlankOPs[size_t(draws[i])]->Copies();
+        EXPECT_NE(std::find(mine.begin(), mine.end(), copy), mine.end()) << "a plank of kind " << draws[i];
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
         engine().RunFrame();
         Seconds(2);  // the fader has cleared
     }
-    void Seconds(double s) { engine().RunSeconds(s); }
+    void Seconds(double s) { hwtest::RunGameSeconds(engine(), s); }
     void Key(hw::Key k, bool down) {
         engine().input().PostKey(k, down);
         engine().RunFrame();
@@ -73,7 +73,7 @@ TEST_F(DesktopControls, AGasKeyHeldThroughTheTurboDrivesOnWhenTheTurboStops) {
     float start = car->transform().position().x;
     Key(hw::Key::D, true);
     Key(hw::Key::Shift, true);
-    engine().RunSeconds(8);
+    hwtest::RunGameSeconds(engine(), 8);
     EXPECT_FALSE(car->isEnoughTurbo);
     EXPECT_EQ(car->direction, 1) << "the held gas key pressed the gas again";
     EXPECT_FALSE(LevelController::isGameover);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "level_ui/LevelMusicController.h"
@@ -234,6 +236,60 @@ TEST_F(LevelHud, WarningsNeedAFreeSlotAndARunThatGoesOn) {
     LevelController::isGameover = true;
     ui().ShowWarningText(2);
     EXPECT_FALSE(ui().warningTexts[0]->gameObject()->activeSelf()) << "not once the run is over";
+}
+
+// The speed gauge reads km/h, 2.2 for every world unit a second, over 120 km/h of sweep.
+TEST_F(LevelHud, TheSpeedNeedleReadsTwoPointTwoKilometresAnHourPerUnit) {
+    LoadSection(1, 1);
+    Frames(1);
+    const float a0 = ui().speedHandLeftRightAngle[0], a1 = ui().speedHandLeftRightAngle[1];
+    for (float speed : {10.0f, 25.0f, 80.0f}) {
+        SCOPED_TRACE(speed);
+        PutCarAt(40);
+        for (hw::Rigidbody2D* rb : {&body(), car().wheelBodies[0], car().wheelBodies[1]}) rb->SetVelocity({speed, 0});
+        Frames(1);
+        // What the needle showed after the frame's physics, read off the same body.
+        const float kmh = body().velocity().Length() * 2.2f;
+        const float expected = std::max(a1, a0 - (std::fabs(a0) + std::fabs(a1)) * kmh / 120);
+        EXPECT_NEAR(hw::WrapDegrees360(Angle(ui().speedHand) - expected + 180) - 180, 0, 0.05f) << kmh << " km/h";
+    }
+}
+
+// A warning fades in over 0.2 s, holds 2.5 s, fades out over 0.2 s; then its slot and its kind
+// are free again. Each kind shows its own text.
+TEST_F(LevelHud, EachWarningShowsItsTextHoldsTwoAndAHalfSecondsAndFreesItsKind) {
+    struct Case {
+        void (LevelUIController::*show)();
+        std::string* text;
+        bool LevelUIController::*onScreen;
+    } cases[] = {{&LevelUIController::ShowNoFuelText, &TextManager::outOfFuelText, &LevelUIController::isFuelWarningOnScreen},
+                 {&LevelUIController::ShowNoTurboText, &TextManager::outOfTurboText,
+                  &LevelUIController::isTurboWarningOnScreen},
+                 {&LevelUIController::ShowTooSlowText, &TextManager::tooSlowText,
+                  &LevelUIController::isSlowSpeedWarningOnScreen}};
+    TextManager::outOfFuelText = "NO FUEL";
+    TextManager::outOfTurboText = "NO TURBO";
+    TextManager::tooSlowText = "TOO SLOW";
+    LoadSection(1, 1);
+    Seconds(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.text);
+        (ui().*c.show)();
+        hw::Label* slot = ui().warningTexts[0];
+        EXPECT_TRUE(ui().*c.onScreen);
+        EXPECT_EQ(slot->text, *c.text);
+        Frames(FramesIn(2.6));
+        EXPECT_TRUE(slot->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(slot->color.a, 1) << "held";
+        Frames(FramesIn(0.2));
+        EXPECT_GT(slot->color.a, 0.2f) << "fading out";
+        EXPECT_LT(slot->color.a, 0.8f);
+        EXPECT_TRUE(ui().*c.onScreen);
+        Frames(FramesIn(0.2));
+        EXPECT_FALSE(slot->gameObject()->activeSelf());
+        EXPECT_FALSE(ui().*c.onScreen) << "its kind may show again";
+        for (const Case& other : cases) EXPECT_FALSE(ui().*other.onScreen);
+    }
 }
 
 }  // namespace

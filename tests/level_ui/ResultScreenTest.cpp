@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -190,6 +191,145 @@ TEST_F(ResultScreen, APauseBeforeTheResultCameInLeavesEscWorkingOnBoth) {
     for (int i = 0; i < 120 && engine().scenes().GetActiveScene()->name().rfind("lvl_", 0) == 0; ++i) Frames(1);
     EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos)
         << "Esc took the garage button";
+}
+
+// Every run pays at the coefficient of the car driven in it, lost as well as finished: a lost
+// run of each stage with that stage's car, one after the other as a player goes on.
+TEST_F(ResultScreen, ALostRunPaysAtTheCoefficientOfTheCarDrivenInIt) {
+    const float coefficients[] = {1.0f, 1.75f, 2.5f, 3.25f};
+    for (int stage = 1; stage <= 4; ++stage) {
+        SCOPED_TRACE(stage);
+        const int driven = stage - 1;
+        LoadSection(stage, 1, driven);
+        Frames(1);
+        car().GasDown();
+        Seconds(1.5);
+        car().GasUp();
+        ASSERT_TRUE(FramesUntil([] { return LevelController::isGameover; }, 30, "the lost run"));
+        ASSERT_EQ(ui().resultScreen, 1);
+        const int before = CoinManager::coins;
+        UntilCounting();
+        const float k = coefficients[driven];
+        const int distanceCoins = int(LevelController::distance * 0.3f * 2.0f * k);
+        const int zombieCoins = int(k * float(LevelController::zombieCoins * 2));
+        const int speedCoins = int(LevelController::averageSpeed * 1.0f * 2.0f * k);  // in km/h by now
+        EXPECT_EQ(ui().distanceCoins, distanceCoins);
+        EXPECT_EQ(ui().zombieCoins, zombieCoins);
+        EXPECT_EQ(ui().averageSpeedCoins, speedCoins);
+        EXPECT_EQ(CoinManager::coins - before, distanceCoins + zombieCoins + speedCoins);
+        EXPECT_GT(distanceCoins, 0);
+    }
+}
+
+// The worked example of the payout: a car of coefficient 1.75, 300 m, 7 zombie coins and 15
+// units a second (33 km/h) pay 315 + 24 + 115 = 454; and 333 m at 1.0 pay 199 for the distance.
+TEST_F(ResultScreen, TheWorkedExamplesPay454And199) {
+    struct Case {
+        int stage, car;
+        float distance, speed;
+        int zombieCoins;
+        int distanceCoins, zombieRowCoins, speedCoins, total;
+        const char* speedText;
+    } cases[] = {{2, 1, 300, 15, 7, 315, 24, 115, 454, "33 km/h"}, {1, 0, 333, 0, 0, 199, 0, 0, 199, "0 km/h"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        LoadSection(c.stage, 1, c.car);
+        Frames(1);
+        run().GameLost();
+        // The run's statistics, as the run controller leaves them for the count-up to read.
+        LevelController::distance = c.distance;
+        LevelController::averageSpeed = c.speed;
+        LevelController::zombieCoins = c.zombieCoins;
+        const int before = CoinManager::coins;
+        UntilCounting();
+        EXPECT_EQ(ui().distanceCoins, c.distanceCoins);
+        EXPECT_EQ(ui().zombieCoins, c.zombieRowCoins);
+        EXPECT_EQ(ui().averageSpeedCoins, c.speedCoins);
+        EXPECT_EQ(ui().totalCoins, c.total);
+        EXPECT_EQ(CoinManager::coins, before + c.total);
+        EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), c.total);
+        ui().SkipResultScreenAnimation();
+        EXPECT_EQ(Text(ui().resScrn_distanceText), std::to_string(int(c.distance)) + " m");
+        EXPECT_EQ(Text(ui().resScrn_distanceCoinsText), Coins(c.distanceCoins));
+        EXPECT_EQ(Text(ui().resScrn_zombiesHitCoinsText), Coins(c.zombieRowCoins));
+        EXPECT_EQ(Text(ui().resScrn_averageSpeedText), c.speedText);
+        EXPECT_EQ(Text(ui().resScrn_averageSpeedCoinsText), Coins(c.speedCoins));
+        EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(c.total));
+    }
+}
+
+// The level dims a second after the run's end, over 0.4 s, and only then does the window slide in.
+TEST_F(ResultScreen, TheLevelDimsForASecondBeforeTheWindowComes) {
+    LoadSection(1, 1, 0);
+    Seconds(2.5);  // the start's fade is over and the fader is away
+    hw::Image& fader = *ui().fader->gameObject()->GetComponent<hw::Image>();
+    run().GameLost();
+    Frames(FramesIn(0.9));
+    EXPECT_FALSE(ui().fader->gameObject()->activeSelf() && fader.color.a > 0) << "not dimmed before a second";
+    EXPECT_FALSE(ui().resultScreenWindow->gameObject()->activeSelf());
+    Frames(FramesIn(0.3));
+    EXPECT_TRUE(ui().fader->gameObject()->activeSelf());
+    EXPECT_GT(fader.color.a, 0.05f);
+    EXPECT_LT(fader.color.a, 0.7f) << "dimming";
+    EXPECT_FALSE(ui().resultScreenWindow->gameObject()->activeSelf());
+    Frames(FramesIn(0.3));
+    EXPECT_NEAR(fader.color.a, 0.75f, 1e-4f);
+    EXPECT_TRUE(ui().resultScreenWindow->gameObject()->activeSelf()) << "sliding in once dimmed";
+}
+
+// A run lost before the car moved, with no bests yet: with nothing to count the final values
+// stand at once, and every difference is zero, a plain "0" in the neutral colour.
+TEST_F(ResultScreen, ARunLostBeforeTheCarMovedShowsZeroDifferencesInTheNeutralColour) {
+    LoadSection(1, 1, 0);
+    const hw::Color marked{0.1f, 0.2f, 0.3f, 1};
+    const std::array<hw::Label*, 3> diffs{ui().resScrn_distanceDiffText, ui().resScrn_zombiesHitDiffText,
+                                          ui().resScrn_averageSpeedDiffText};
+    for (hw::Label* l : diffs) l->color = marked;
+    run().GameLost();
+    ASSERT_EQ(LevelController::distance, 0.0f);
+    UntilCounting();
+    Frames(2);
+    EXPECT_TRUE(ui().resScrn_garageButton->interactable) << "nothing to count";
+    EXPECT_EQ(Text(ui().resScrn_distanceDiffText), "0 m");
+    EXPECT_EQ(Text(ui().resScrn_zombiesHitDiffText), "0");
+    EXPECT_EQ(Text(ui().resScrn_averageSpeedDiffText), "0 km/h");
+    for (hw::Label* l : diffs) EXPECT_EQ(l->color, ui().neutralColor);
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(0));
+}
+
+// After a watched video 20 coins fly, 0.05 s apart after half a second, 0.2 s each; skipping
+// then shows twice the total and a reward of 0 at once and takes the coins away.
+TEST_F(ResultScreen, AfterAVideoTwentyCoinsFlyAndSkippingShowsTwiceTheTotalAtOnce) {
+    DriveUntilLost();
+    UntilCounting();
+    ui().SkipResultScreenAnimation();
+    const int total = ui().totalCoins;
+    ASSERT_GT(total, 0);
+    ui().OnAdsButtonClick();
+    ASSERT_TRUE(FramesUntil([this] { return ui().isAfterAd; }, 1, "the video's reward"));
+    hw::Transform& coins = ui().resScrn_coinAnimParent->transform();
+    EXPECT_EQ(coins.childCount(), 1 + 20) << "the template and twenty coins";
+    Frames(FramesIn(1.3));
+    EXPECT_GT(coins.childCount(), 1) << "the last leaves at 1.45 s";
+    Frames(FramesIn(0.4));
+    EXPECT_EQ(coins.childCount(), 1) << "all landed";
+
+    // Once more, skipped while the coins fly.
+    DriveUntilLost();
+    UntilCounting();
+    ui().SkipResultScreenAnimation();
+    const int second = ui().totalCoins;
+    ui().OnAdsButtonClick();
+    ASSERT_TRUE(FramesUntil([this] { return ui().isAfterAd; }, 1, "the video's reward"));
+    Frames(FramesIn(0.7));
+    ui().SkipResultScreenAnimation();
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(2 * second));
+    EXPECT_EQ(Text(ui().resScrn_adRewardText), "+" + Coins(0));
+    EXPECT_FALSE(ui().resScrn_coinAnimParent->activeSelf()) << "the flying coins are gone";
+    const int childrenNow = ui().resScrn_coinAnimParent->transform().childCount();
+    Frames(FramesIn(1.5));
+    EXPECT_EQ(ui().resScrn_coinAnimParent->transform().childCount(), childrenNow) << "and land no more";
+    EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(2 * second)) << "no count runs on";
 }
 
 }  // namespace

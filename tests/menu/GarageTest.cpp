@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -398,6 +399,39 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     EXPECT_TRUE(Active("Canvas/TopFader")) << Focus()->gameObject()->Path();
     Wait(0.5f);
     EXPECT_EQ(SceneController::sceneToLoad, "lvl_1_1");
+}
+
+// A later level of a turbo or a gun the car already shows drops no new part: the part stays on
+// the car and the car bounces, 0.7 s after the window's close.
+TEST_F(Garage, ALaterTurboOrGunLevelBouncesTheCarAndDropsNothing) {
+    for (int kind : {kTurbo, kGun}) {
+        SCOPED_TRACE(kind == kTurbo ? "turbo" : "gun");
+        Returning(100000);
+        std::array<int, 8> levels{};
+        levels[size_t(kTurbo)] = 1;
+        levels[size_t(kGun)] = 1;
+        GameData::SetUpgradeLevels(0, levels);
+        LoadMenu();
+        CarUIObject* car = GarageCar(0);
+        hw::RectTransform* part = kind == kTurbo ? car->turbo : car->gun;
+        ASSERT_TRUE(part->gameObject()->activeSelf());
+        const Vec2 rest = part->anchoredPosition;  // on the car's body, which moves with the card
+        Tap(CardPath(kind));
+        Wait(kWindowIn);
+        Tap(kBuy);
+        EXPECT_EQ(Level(0, kind), 2);
+        const Vec2 bodyRest = car->carBody->anchoredPosition;
+        Tap(CardPath(kind));
+        for (float t : {0.0f, 0.4f}) {
+            Wait(t);
+            EXPECT_EQ(part->anchoredPosition, rest) << "the part stays on the car";
+            EXPECT_EQ(car->carBody->anchoredPosition, bodyRest) << "no bounce before 0.7 s";
+        }
+        Wait(0.45f);
+        EXPECT_GT(car->carBody->anchoredPosition.y, bodyRest.y) << "the bounce lifts the car";
+        EXPECT_EQ(part->anchoredPosition, rest);
+        Wait(2.5f);
+    }
 }
 
 }  // namespace

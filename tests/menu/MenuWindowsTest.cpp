@@ -9,6 +9,7 @@
 #include "level/LevelController.h"
 #include "localization/TextManager.h"
 #include "menu/MenuTextController.h"
+#include "menu/ShopController.h"
 #include "menu/TutorialArrowAnimation.h"
 #include "menu/TypeWriterEffect.h"
 #include "platform/host/Application.h"
@@ -405,6 +406,27 @@ TEST_F(MenuWindows, AFinishedGameShowsTheOutroOnceThenTheGameFinishedWindow) {
     EXPECT_FALSE(Active("Canvas/Outro")) << "shown once";
     EXPECT_FALSE(Active(kFinished));
     EXPECT_FALSE(Active("Canvas/Map"));
+}
+
+// The words before the shop's countdown keep their colon through a change of language, the
+// relabelling the shop's own start does not see.
+TEST_F(MenuWindows, TheShopsNextInKeepsItsColonAfterALanguageRoll) {
+    for (const char* arrow : {"LanguageRight", "LanguageLeft"}) {
+        SCOPED_TRACE(arrow);
+        hw::PrefsStore::SetInt("languageIdx", 0);
+        TextManager::InitLanguage();
+        Returning(0);
+        LoadMenu();
+        hw::Label* nextIn = menu().shopController->nextInText;
+        ASSERT_NE(nextIn, nullptr);
+        EXPECT_EQ(nextIn->text, TextManager::nextinText + ":");
+        const std::string english = nextIn->text;
+        OpenSettings();
+        Tap(std::string(kSettings) + "/" + arrow);
+        ASSERT_NE(TextManager::languageIdx, 0);
+        EXPECT_NE(nextIn->text, english) << "relabelled";
+        EXPECT_EQ(nextIn->text, TextManager::nextinText + ":");
+    }
 }
 
 }  // namespace

@@ -420,4 +420,25 @@ TEST_F(Shop, TheBonusCoinsFlyToTheCoinLabelAndGo) {
     EXPECT_EQ(menu().coinText->text, "750" + kCoin);
 }
 
+// The first visit's tutorial, its intro seen: the shop button is in reach of a tap, and the
+// tap opens nothing until the tutorial is over.
+TEST_F(Shop, DuringTheTutorialATapOnTheReachableShopButtonOpensNothing) {
+    UseHost();
+    GameData::SetIntro(false);
+    LoadMenu();
+    ASSERT_TRUE(GameData::showTutorial);
+    ASSERT_FALSE(Active("Canvas/Intro"));
+    const int sounds = SoundsPlayed();
+    Tap(kShopButton);
+    Wait(0.6f);
+    EXPECT_FALSE(Active("Canvas/ShopWindow"));
+    EXPECT_FALSE(Active("Canvas/WindowFader"));
+    EXPECT_EQ(SoundsPlayed(), sounds) << "refused before the click";
+    // The same tap, once the tutorial is done, reaches the button and opens the shop.
+    GameData::SetShowTutorial(false);
+    Tap(kShopButton);
+    Wait(0.6f);
+    EXPECT_TRUE(Active("Canvas/ShopWindow"));
+}
+
 }  // namespace

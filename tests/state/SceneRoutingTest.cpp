@@ -37,10 +37,10 @@ protected:
             if (auto* l = o->GetComponent<SceneLoader>()) return l;
         return nullptr;
     }
-    // Frames until the scene is active, at most `seconds` of game time; the time it took.
+    // Frames until the scene is active, at most the frames of `seconds`; the game time it took.
     double RunUntilActive(const std::string& name, double seconds) {
         const double start = engine().clock().time();
-        while (Active() != name && engine().clock().time() - start < seconds) engine().RunFrame();
+        FramesUntil([&] { return Active() == name; }, seconds, "the scene " + name);
         return engine().clock().time() - start;
     }
     static constexpr double kFrame = 1.0 / 30;
@@ -56,21 +56,21 @@ TEST_F(Routing, TheSplashChoosesTheLanguageShowsItsLogoAndLoadsTheMenuAtSixSecon
     EXPECT_FLOAT_EQ(logo->color.a, 0);
     EXPECT_LT(logo->transform().localScale().x, 1);
 
-    engine().RunSeconds(2.5);
+    hwtest::RunGameSeconds(engine(), 2.5);
     EXPECT_NEAR(logo->color.a, 0.5f, 0.05f) << "showing from 2 s to 3 s";
-    engine().RunSeconds(0.55);
+    hwtest::RunGameSeconds(engine(), 0.55);
     EXPECT_FLOAT_EQ(logo->color.a, 1) << "fully visible 3 s after the start";
     EXPECT_LT(logo->transform().localScale().x, 1) << "still growing";
-    engine().RunSeconds(0.5);
+    hwtest::RunGameSeconds(engine(), 0.5);
     EXPECT_FLOAT_EQ(logo->transform().localScale().x, 1);
-    engine().RunSeconds(5.5 - engine().clock().time());
+    hwtest::RunGameSeconds(engine(), 5.5 - engine().clock().time());
     EXPECT_NEAR(logo->color.a, 0.5f, 0.05f) << "going from 5 s to 6 s";
     EXPECT_EQ(SceneController::sceneToLoad, "");
     EXPECT_EQ(Active(), "splash");
 
     // The desktop's language changes meanwhile: the menu keeps the splash's choice.
     env.Set(nullptr, nullptr, "fr_FR.UTF-8");
-    engine().RunSeconds(6.0 + kFrame - engine().clock().time());
+    hwtest::RunGameSeconds(engine(), 6.0 + kFrame - engine().clock().time());
     EXPECT_EQ(SceneController::sceneToLoad, "menu") << "the menu load starts at 6 s";
     EXPECT_FLOAT_EQ(logo->color.a, 0);
     const double took = RunUntilActive("menu", 3);
@@ -102,7 +102,7 @@ TEST_F(Routing, PlayGameGoesThroughTheLoadingSceneWithItsBarHoldAndFades) {
     // read, then stays full; the overlay clears, and closes again before the section comes.
     float barBeforeFull = 0, fullAt = -1, clearAt = -1, closedAt = -1;
     const double start = engine().clock().time();
-    while (Loaded("menuToGameLoadingScene") && engine().clock().time() - start < 5) {
+    for (int frames = FramesIn(5); Loaded("menuToGameLoadingScene") && frames > 0; --frames) {
         engine().RunFrame();
         if (!Loaded("menuToGameLoadingScene")) break;
         const float t = float(engine().clock().time() - start);

@@ -45,7 +45,7 @@ protected:
         return *menu_;
     }
     MenuController& menu() { return *menu_; }
-    void Wait(float seconds) { engine().RunSeconds(seconds); }
+    void Wait(float seconds) { hwtest::RunGameSeconds(engine(), seconds); }
 
     hw::GameObject* Object(const std::string& path) {
         hw::GameObject* o = hw::GameObject::Find(path);

@@ -130,7 +130,7 @@ protected:
         if (hw::GameObject* content = hw::GameObject::Find("Level/Content")) content->SetActive(false);
     }
     void Frames(int n) { engine().RunFrames(n); }
-    void Seconds(double s) { engine().RunSeconds(s); }
+    void Seconds(double s) { hwtest::RunGameSeconds(engine(), s); }
 
     std::shared_ptr<hw::MemoryAnalyticsSink> sink_;
 };

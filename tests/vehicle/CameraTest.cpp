@@ -223,7 +223,7 @@ TEST_F(CameraView, ASecondShakeRestartsAtFullStrengthAndTheShakeEndsOnTheRecorde
     auto strengths = [&](double seconds) {
         std::vector<float> m;
         double end = hw::Time::time() + seconds;
-        while (hw::Time::time() + 1e-6 < end) {
+        for (int frames = FramesIn(seconds) + 1; hw::Time::time() + 1e-6 < end && frames > 0; --frames) {
             Frames(1);
             float s = ShakeStrength(camera().localEulerAngles(), original, hw::Time::time(), shake->speed);
             if (s >= 0) m.push_back(s);

@@ -11,6 +11,8 @@
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/GameClock.h"
+#include "platform/util/Random.h"
 #include "support/SectionTest.h"
 #include "vehicle/CameraFollow.h"
 #include "vehicle/Gun.h"
@@ -529,6 +531,131 @@ TEST_F(Zombies, WalkingAndThrownZombiesAllocateNothingPerFrame) {
     EXPECT_EQ(counter.count(), 0u);
     EXPECT_LT(X(walker), x - 1) << "it walked while counting";
     EXPECT_TRUE(Seen(walker));
+}
+
+// The strengths of the hits, read off the ragdoll's momentum, and the coins and chances of each kind.
+class ZombieRules : public Zombies {
+protected:
+    void Look(float x, float y) {
+        hw::Vec3 p = camera->transform().position();
+        camera->transform().SetPosition({x, y, p.z});
+    }
+    using Zombies::Look;
+    // The momentum of the zombie's ragdoll, its own body left out.
+    static Vec2 RagdollMomentum(const Zombie* z) {
+        std::vector<hw::Rigidbody2D*> bodies;
+        z->gameObject()->GetComponentsInChildren(bodies);
+        Vec2 p;
+        for (hw::Rigidbody2D* b : bodies)
+            if (b->gameObject() != z->gameObject()) p += b->velocity() * b->GetMass();
+        return p;
+    }
+    // The impulse a force left on the ragdoll in the step after it was given: the momentum gained
+    // in that step less what the next step gains, so gravity, the same in both, drops out (in
+    // the air, touching nothing).
+    Vec2 ImpulseOfTheNextStep(const Zombie* z) {
+        std::vector<Vec2> p;
+        hwtest::StepProbe* probe = Probe([&] { p.push_back(RagdollMomentum(z)); });
+        FramesUntil([&] { return p.size() >= 3; }, 1, "three physics steps");
+        probe->onStep = nullptr;
+        return p.size() >= 3 ? (p[1] - p[0]) - (p[2] - p[1]) : Vec2{};
+    }
+};
+
+TEST_F(ZombieRules, EveryKindHitByTheCarCountsOnceAndPaysItsOwnCoins) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        int coins;
+        float y;
+    } cases[] = {{"Small", "SmallZombie", 1, 0},       {"Skins", "ZombieWithSkins", 1, 0},
+                 {"Running", "RunningZombie", 5, 0},   {"Big", "BigZombie", 3, 0},
+                 {"BigSkins", "BigZombieWithSkins", 3, 0}, {"Hanging", "HangingZombie", 1, 0.7f},
+                 {"Boss", "BossZombie", 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hw::ClassState::ResetAll();
+        LoadYard();
+        Zombie* z = Keep<Zombie>(c.name, 20, c.y);
+        Look(20);
+        Frames(2);
+        Teleport({20, 1.2f});
+        Frames(2);
+        EXPECT_TRUE(z->ragdollApplied);
+        EXPECT_EQ(LevelController::zombiesHit, 1);
+        EXPECT_EQ(LevelController::zombieCoins, c.coins);
+        EXPECT_EQ(Counted(c.kind), 1);
+    }
+}
+
+// A hit by the car throws the ragdoll with the car's velocity times the zombie's mass times 250;
+// a tip-over pushes it down with 1500. Both are forces for one step.
+TEST_F(ZombieRules, TheCarsThrowAndTheTipOverPushHaveTheirStrengths) {
+    const float dt = hw::GameClock::kFixedDeltaTime;
+    LoadYard();
+    Zombie* z = Keep<Zombie>("Small", 40, 5);
+    Look(40, 5);
+    Frames(2);
+    const float mass = z->BodyMass();
+    ASSERT_GT(mass, 0);
+    body().SetVelocity({12, 6});  // the car, far from the zombie, on its way up a ramp
+    const Vec2 throwImpulse = body().velocity() * (mass * 250 * dt);
+    z->HitZombie();
+    EXPECT_EQ(LevelController::zombiesHit, 1);
+    Vec2 impulse = ImpulseOfTheNextStep(z);
+    EXPECT_NEAR(impulse.x, throwImpulse.x, 0.02f * throwImpulse.x);
+    EXPECT_NEAR(impulse.y, throwImpulse.y, 0.02f * throwImpulse.x);
+
+    z = Keep<Zombie>("Skins", 60, 5);
+    Look(60, 5);
+    Frames(2);
+    z->KillZombie();
+    impulse = ImpulseOfTheNextStep(z);
+    EXPECT_NEAR(impulse.x, 0, 1500 * dt * 0.02f);
+    EXPECT_NEAR(impulse.y, -1500 * dt, 1500 * dt * 0.02f);
+    EXPECT_EQ(LevelController::zombiesHit, 1) << "a tip-over counts nothing";
+}
+
+// Dropped by its trigger, a hanging zombie is out of play: the next time it leaves the view it
+// is switched off, though it was never hit.
+TEST_F(ZombieRules, ADroppedHangingZombieIsSwitchedOffOnceOutOfView) {
+    LoadYard();
+    auto* z = Keep<HangingZombie>("Hanging", 30, 0.7f);
+    Look(30);
+    Frames(2);
+    ASSERT_TRUE(Seen(z));
+    Teleport({26, 1.2f});
+    Frames(2);
+    ASSERT_TRUE(z->ragdollApplied);
+    ASSERT_FALSE(z->isZombieDead);
+    EXPECT_EQ(LevelController::zombiesHit, 0);
+    Look(30);
+    Frames(2);
+    EXPECT_TRUE(z->gameObject()->activeSelf()) << "still in view";
+    Look(300);
+    Frames(2);
+    EXPECT_FALSE(z->gameObject()->activeSelf());
+}
+
+// The big zombie runs when its draw of 0 to 98 is at most 49.
+TEST_F(ZombieRules, TheBigZombieRunsOnADrawOfAtMost49) {
+    struct Case {
+        int draw;
+        bool runs;
+    } cases[] = {{0, true}, {49, true}, {50, false}, {98, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        hw::ClassState::ResetAll();
+        ASSERT_TRUE(hw::Random::Stream().Pin(0, 99, c.draw));
+        LoadYard();
+        auto* z = Keep<BigZombie>("Big", 20);
+        Look(20);
+        Frames(2);
+        EXPECT_FALSE(hw::Random::Stream().pinsLeft()) << "the draw was made";
+        EXPECT_EQ(z->run, c.runs);
+        EXPECT_EQ(z->runZombie.isRunning(), c.runs);
+        EXPECT_EQ(z->moveZombie.isRunning(), !c.runs);
+    }
 }
 
 }  // namespace

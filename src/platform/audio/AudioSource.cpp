@@ -51,7 +51,16 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
     AudioDevice* d = Device();
     if (!d || !isActiveAndEnabled() || oneShotClip.empty()) return;
     const AudioClip& c = d->Clip(oneShotClip);
-    if (c.valid) d->Start(this, c, false, true, volumeScale);
+    if (!c.valid) return;
+    // The device keeps its clips for its whole life: the pointer stays good, and nothing allocates.
+    lastOneShot_ = &c;
+    lastOneShotVolume_ = volumeScale;
+    d->Start(this, c, false, true, volumeScale);
+}
+
+const std::string& AudioSource::lastOneShot() const {
+    static const std::string none;
+    return lastOneShot_ ? lastOneShot_->name : none;
 }
 
 void AudioSource::Preload(const std::string& oneShotClip) {

@@ -33,6 +33,10 @@ public:
     // True while the clip or a one-shot of this source plays.
     bool isPlaying() const;
     int oneShotsPlayed() const { return oneShots_; }
+    // The clip and volume scale of the last one-shot that started (empty before any), so a
+    // test can tell which recording an event played, heard or not.
+    const std::string& lastOneShot() const;
+    float lastOneShotVolume() const { return lastOneShotVolume_; }
 
     void Awake() override;
 
@@ -50,6 +54,8 @@ private:
     const AudioClip* resolved_ = nullptr;
     std::string resolvedName_;
     int oneShots_ = 0;
+    const AudioClip* lastOneShot_ = nullptr;
+    float lastOneShotVolume_ = 0;
 };
 
 }  // namespace hw

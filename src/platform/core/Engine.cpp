@@ -80,9 +80,15 @@ void Engine::RunFrames(int count) {
     for (int i = 0; i < count && !quit_; ++i) RunFrame();
 }
 
-void Engine::RunSeconds(double seconds) {
-    double end = clock_.time() + seconds;
-    while (clock_.time() + 1e-9 < end && !quit_) RunFrame();
+bool Engine::RunSeconds(double seconds) {
+    const double end = clock_.time() + seconds;
+    const double frame = clock_.HeadlessFrameTime();
+    const double frames = frame > 0 ? (std::max(seconds, 0.0) * 10 + 1) / frame : 0;
+    for (double n = 0; clock_.time() + 1e-9 < end && !quit_; ++n) {
+        if (n >= frames) return false;
+        RunFrame();
+    }
+    return true;
 }
 
 void Engine::OnComponentAwake(Component* c) {

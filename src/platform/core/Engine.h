@@ -72,8 +72,10 @@ public:
     // One frame with the headless frame time (one frame of the target rate).
     void RunFrame() { RunFrame(clock_.HeadlessFrameTime()); }
     void RunFrames(int count);
-    // Runs frames until this much game time has passed (or the game asks to quit).
-    void RunSeconds(double seconds);
+    // Runs frames until this much game time has passed (or the game asks to quit), at most ten
+    // times the frames it takes at normal speed and a second more: false when the game clock
+    // ran that slow or stood still (paused), so a caller never waits for ever.
+    [[nodiscard]] bool RunSeconds(double seconds);
 
     void RequestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }

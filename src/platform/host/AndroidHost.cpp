@@ -8,6 +8,7 @@
 #include <SDL_system.h>
 #endif
 
+#include "platform/core/Engine.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -116,7 +117,12 @@ std::string AndroidHost::FromJava(JNIEnv* env, jstring text) {
     return out;
 }
 
-AndroidHost::AndroidHost(EnvFn env, jobject activity) : env_(std::move(env)) {
+AndroidHost::AndroidHost(EnvFn env, jobject activity)
+    : env_(std::move(env)),
+      // The house adverts show wherever the game has a window; a headless run (the desktop
+      // JVM's test) has them end at once, watched.
+      house_([] { return Engine::CurrentOrNull() && !Engine::Current().headless(); },
+             [] { return ShowResult::Finished; }) {
     JNIEnv* e = env_();
     activity_ = e->NewGlobalRef(activity);
     LocalFrame frame(e);
@@ -156,7 +162,19 @@ bool AndroidHost::Invoke(JNIEnv* env, const char* method, const char* signature,
     return true;
 }
 
+bool AndroidHost::HasAdvertProvider() {
+    JNIEnv* env = env_();
+    LocalFrame frame(env);
+    jboolean has = JNI_FALSE;
+    return Invoke(env, "hasAdvertProvider", "()Z", nullptr, 'Z', &has) && has == JNI_TRUE;
+}
+
 void AndroidHost::Call(std::string_view method, const std::vector<std::string>& args) {
+    if (args.empty() && (HouseAdverts::IsCard(method) || HouseAdverts::CoinCallback(method)) && !HasAdvertProvider()) {
+        Log::Info("host: no advert provider; the game's own advert for " + std::string(method));
+        house_.Request(method);
+        return;
+    }
     JNIEnv* env = env_();
     LocalFrame frame(env, int(args.size()) + 8);
     if (!frame.ok()) return;
@@ -179,6 +197,7 @@ void AndroidHost::OpenPage(std::string_view url) {
 }
 
 bool AndroidHost::IsReady(std::string_view placement) {
+    if (!HasAdvertProvider()) return true;  // the house video is always at hand
     JNIEnv* env = env_();
     LocalFrame frame(env);
     jvalue arg;
@@ -188,6 +207,11 @@ bool AndroidHost::IsReady(std::string_view placement) {
 }
 
 void AndroidHost::Show(std::string_view placement, std::function<void(ShowResult)> onResult) {
+    if (!HasAdvertProvider()) {
+        Log::Info("host: no advert provider; the game's own video for " + std::string(placement));
+        house_.PlayVideo(placement, std::move(onResult));
+        return;
+    }
     const int token = nextToken_++;
     videos_[token] = std::move(onResult);
     JNIEnv* env = env_();

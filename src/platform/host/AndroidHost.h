@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/Host.h"
+#include "platform/host/HouseAdverts.h"
 #include "platform/host/Notifications.h"
 #include "platform/host/RewardedVideo.h"
 
@@ -30,6 +31,10 @@ namespace hw {
 //   static native void nativeVideoResult(int token, int result);
 // which this host registers when it is made. Both may be called on any thread; what they bring
 // is handed to the main thread through HostBridge.
+//
+// An activity whose "boolean hasAdvertProvider()" says no (none configured, or the method
+// missing) gets no advert calls: the game shows its own house card and house video instead, as
+// the desktop host does, so every rewarded path still pays on a phone without a provider.
 class AndroidHost : public Host, public RewardedVideoService, public NotificationScheduler {
 public:
     // The JNIEnv of the calling thread (the platform layer's: SDL_AndroidGetJNIEnv on a phone).
@@ -63,6 +68,8 @@ public:
     static std::string FromJava(JNIEnv* env, jstring text);
 
 private:
+    // Asked at every advert: an app may set its provider up after the game has started.
+    bool HasAdvertProvider();
     // True when the call went through; false, with a log line, when Java raised an exception.
     bool Invoke(JNIEnv* env, const char* method, const char* signature, const jvalue* args, char returns,
                 jboolean* result = nullptr);
@@ -75,6 +82,7 @@ private:
     bool registered_ = false;
     int nextToken_ = 1;
     std::unordered_map<int, std::function<void(ShowResult)>> videos_;
+    HouseAdverts house_;
 };
 
 }  // namespace hw

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
-#include "platform/host/HostOverlay.h"
 #include "platform/host/HostSettings.h"
+#include "platform/host/HouseAdverts.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -26,11 +25,6 @@ constexpr std::array<std::pair<std::string_view, HostAnswer>, 5> kAnswers{{{"int
                                                                            {"fail", HostAnswer::Fail},
                                                                            {"none", HostAnswer::None}}};
 
-constexpr std::array<std::string_view, 5> kCards{"ShowStartAD", "ShowWinLoseAD", "ShowPauseAD", "ShowStartPlayAD",
-                                                 "Show30AD"};
-// The coin videos and the call that reports each one watched to the end.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kCoinVideos{
-    {{"ShowVideoAD_Coin", "BuyCoinCallBack"}, {"ShowVideoAD_CoinBar", "CoinBarCallBack"}}};
 // Announcement, panel in host.json; and press, panel.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPanels{
     {{"SetEmail", "email"}, {"SetMoreGame", "moreGame"}, {"SetPolicy", "policy"}, {"SetZhuxiao", "zhuxiao"}}};
@@ -84,7 +78,9 @@ void DesktopHost::SetDefaultAnswer(HostAnswer answer) { Default() = answer; }
 HostAnswer DesktopHost::DefaultAnswer() { return Default(); }
 
 DesktopHost::DesktopHost(std::optional<HostAnswer> answer, std::shared_ptr<NotificationPresenter> presenter)
-    : answer_(answer.value_or(Default())), notifications_(std::move(presenter)) {}
+    : answer_(answer.value_or(Default())),
+      notifications_(std::move(presenter)),
+      house_([this] { return ShowsOverlays(); }, [this] { return AnswerAtOnce(); }) {}
 
 DesktopHost::~DesktopHost() = default;
 
@@ -93,10 +89,15 @@ bool DesktopHost::ShowsOverlays() const {
     return answer_ == HostAnswer::Interactive && engine && !engine->headless();
 }
 
-HostOverlay* DesktopHost::overlay() {
-    if (!ShowsOverlays()) return nullptr;
-    if (!overlay_) overlay_ = HostOverlay::Create(Engine::Current());
-    return overlay_.get();
+HostOverlay* DesktopHost::overlay() { return house_.overlay(); }
+
+ShowResult DesktopHost::AnswerAtOnce() const {
+    switch (answer_) {
+        case HostAnswer::Skip: return ShowResult::Skipped;
+        case HostAnswer::Fail:
+        case HostAnswer::None: return ShowResult::Failed;
+        default: return ShowResult::Finished;
+    }
 }
 
 void DesktopHost::OnFrame() { notifications_.Poll(); }
@@ -105,7 +106,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<std::string>& 
     calls_.push_back(Described(method, args));
     Log::Info("host: " + calls_.back());
     const bool noArgs = args.empty();
-    if (std::find(kCards.begin(), kCards.end(), method) != kCards.end() || (noArgs && Lookup(kCoinVideos, method)) ||
+    if (HouseAdverts::IsCard(method) || (noArgs && HouseAdverts::CoinCallback(method)) ||
         (noArgs && Lookup(kPresses, method))) {
         // Fall through to the handling below.
     } else if (Lookup(kPanels, method)) {
@@ -128,16 +129,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<std::string>& 
             OpenPage(page);
         return;
     }
-    if (auto* coin = Lookup(kCoinVideos, method)) {
-        std::string callback(coin->second);
-        PlayVideo(method, [callback](ShowResult result) {
-            if (result == ShowResult::Finished) HostBridge::Post("AD", callback);
-        });
-        return;
-    }
-    if (HostOverlay* o = overlay()) {
-        if (!o->ShowCard()) Log::Info("host: something shows already; '" + std::string(method) + "' shows nothing");
-    }
+    house_.Request(method);
 }
 
 void DesktopHost::AnswerPanel(std::string_view method, const std::vector<std::string>& args) {
@@ -173,32 +165,7 @@ bool DesktopHost::IsReady(std::string_view) { return answer_ != HostAnswer::None
 void DesktopHost::Show(std::string_view placement, std::function<void(ShowResult)> onResult) {
     calls_.push_back("ShowRewardedVideo(" + std::string(placement) + ")");
     Log::Info("host: rewarded video '" + std::string(placement) + "'");
-    PlayVideo(placement, std::move(onResult));
-}
-
-void DesktopHost::PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd) {
-    // Whatever happens, the result comes at the start of a frame, as a phone's callback would.
-    auto report = [onEnd = std::move(onEnd)](ShowResult result) {
-        HostBridge::PostTask([onEnd, result] {
-            if (onEnd) onEnd(result);
-        });
-    };
-    ShowResult now = ShowResult::Finished;
-    switch (answer_) {
-        case HostAnswer::Skip: now = ShowResult::Skipped; break;
-        case HostAnswer::Fail:
-        case HostAnswer::None: now = ShowResult::Failed; break;
-        default: break;
-    }
-    HostOverlay* o = overlay();
-    if (!o) {
-        report(now);
-        return;
-    }
-    if (!o->ShowVideo(report)) {
-        Log::Info("host: something shows already; the video '" + std::string(what) + "' failed");
-        report(ShowResult::Failed);
-    }
+    house_.PlayVideo(placement, std::move(onResult));
 }
 
 }  // namespace hw

@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/host/Host.h"
+#include "platform/host/HouseAdverts.h"
 #include "platform/host/Notifications.h"
 #include "platform/host/RewardedVideo.h"
 
@@ -63,12 +64,13 @@ public:
 
 private:
     bool ShowsOverlays() const;
-    void PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd);
+    // How a video ends when nothing shows it.
+    ShowResult AnswerAtOnce() const;
     void AnswerPanel(std::string_view method, const std::vector<std::string>& args);
 
     HostAnswer answer_;
     DesktopNotifications notifications_;
-    WeakRef<HostOverlay> overlay_;
+    HouseAdverts house_;
     std::vector<std::string> calls_;
     std::vector<std::string> pages_;
 };

@@ -18,7 +18,30 @@ void RandomStream::Seed(std::uint64_t seed) {
     NextU32();
 }
 
+bool RandomStream::Pin(int min, int max, int result) {
+    if (result < min || result >= max) return false;
+    pins_.push_back({true, double(min), double(max), double(result)});
+    return true;
+}
+
+bool RandomStream::Pin(float min, float max, float result) {
+    if (result < min || result > max) return false;
+    pins_.push_back({false, double(min), double(max), double(result)});
+    return true;
+}
+
+bool RandomStream::TakePin(bool whole, double min, double max, double& result) {
+    for (auto it = pins_.begin(); it != pins_.end(); ++it)
+        if (it->whole == whole && it->min == min && it->max == max) {
+            result = it->result;
+            pins_.erase(it);
+            return true;
+        }
+    return false;
+}
+
 int RandomStream::Range(int min, int max) {
+    if (double pinned = 0; !pins_.empty() && TakePin(true, min, max, pinned)) return int(pinned);
     if (max <= min) return min;
     auto span = std::uint32_t(std::int64_t(max) - std::int64_t(min));
     // Lemire's unbiased bounded draw.
@@ -37,6 +60,7 @@ int RandomStream::Range(int min, int max) {
 float RandomStream::value() { return float(double(NextU32()) / 4294967295.0); }
 
 float RandomStream::Range(float min, float max) {
+    if (double pinned = 0; !pins_.empty() && TakePin(false, min, max, pinned)) return float(pinned);
     return float(double(min) + (double(max) - double(min)) * double(value()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace hw {
 
@@ -15,9 +16,24 @@ public:
     float value();
     std::uint32_t NextU32();
 
+    // Tests pin a chance by its boundary draws: the next draw of exactly this range gives this
+    // result (pins of one range in the order pinned) without touching the stream; draws of other
+    // ranges go on as before. A result outside its range is not pinned (false).
+    bool Pin(int min, int max, int result);
+    bool Pin(float min, float max, float result);
+    void ClearPins() { pins_.clear(); }
+    bool pinsLeft() const { return !pins_.empty(); }
+
 private:
+    struct Pinned {
+        bool whole;
+        double min, max, result;
+    };
+    bool TakePin(bool whole, double min, double max, double& result);
+
     std::uint64_t state_ = 0x853c49e6748fea9bULL;
     std::uint64_t inc_ = 0xda3e39cb94b95bdbULL;
+    std::vector<Pinned> pins_;
 };
 
 // The game's one random generator, seedable so simulations repeat.
@@ -28,6 +44,8 @@ public:
     static float Range(float min, float max) { return Gen().Range(min, max); }
     static float value() { return Gen().value(); }
     static std::uint32_t NextU32() { return Gen().NextU32(); }
+    // The game's stream itself (tests pin its draws).
+    static RandomStream& Stream() { return Gen(); }
 
 private:
     static RandomStream& Gen();

@@ -142,7 +142,7 @@ TEST_F(Ragdolls, ApplyKeepsThePoseAndTheMotionThenTheBodiesFallAndTheBonesFollow
     Vec2 from = CentreOfMass();
     Vec2 momentum = glide * 12 + rise * 4;
     double stepsFrom = engine().clock().fixedTime();
-    engine().RunSeconds(0.5);
+    hwtest::RunGameSeconds(engine(), 0.5);
     // Box2D adds gravity to the velocity before it moves a body: n steps fall g dt² n(n+1)/2.
     const float dt = 0.02f;
     const float n = std::round(float(engine().clock().fixedTime() - stepsFrom) / dt);
@@ -234,7 +234,7 @@ TEST_F(Ragdolls, AThrownRagdollComesToRestOnTheGroundItsLimbsLettingEachOtherBe)
     r->Apply();
     ASSERT_NE(r->RootRigidbody(), nullptr);
     r->RootRigidbody()->AddForce({400, 2000});
-    engine().RunSeconds(4);
+    hwtest::RunGameSeconds(engine(), 4);
     for (const char* bone : {"hip", "legA", "legB"}) {
         SCOPED_TRACE(bone);
         EXPECT_FALSE(r->BodyOfBone(bone)->IsAwake()) << "at rest";
@@ -271,7 +271,7 @@ TEST_F(Ragdolls, ARagdollAtRestOutOfViewSleepsThoughALimbStillSwings) {
         r->angularDrag = 0;
         r->Apply();
         ASSERT_NE(r->RootRigidbody(), nullptr);
-        engine().RunSeconds(3);
+        hwtest::RunGameSeconds(engine(), 3);
         EXPECT_EQ(picture->isVisible(), inView);
         Rigidbody2D* arm = r->BodyOfBone("arm");
         EXPECT_NEAR(r->RootRigidbody()->position().y, 1.16f, 0.05f) << "the body lies on the ledge";

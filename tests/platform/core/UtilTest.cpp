@@ -60,4 +60,23 @@ TEST(Random, RangesAndRepeatability) {
     EXPECT_EQ(hw::Random::Range(0, 1000000), a);
 }
 
+// A pinned draw is taken by the next draw of its very range, in the order pinned; other draws go
+// on from the stream untouched, and a result outside its range is not pinned.
+TEST(Random, PinnedDrawsAnswerTheirOwnRangeInOrder) {
+    hw::RandomStream pinned, plain;
+    pinned.Seed(3);
+    plain.Seed(3);
+    EXPECT_FALSE(pinned.Pin(0, 100, 100));
+    EXPECT_FALSE(pinned.Pin(0.8f, 1.3f, 1.4f));
+    ASSERT_TRUE(pinned.Pin(0, 100, 29));
+    ASSERT_TRUE(pinned.Pin(0, 100, 30));
+    ASSERT_TRUE(pinned.Pin(0.8f, 1.3f, 1.3f));
+    EXPECT_EQ(pinned.Range(0, 99), plain.Range(0, 99)) << "another range draws from the stream";
+    EXPECT_EQ(pinned.Range(0, 100), 29);
+    EXPECT_EQ(pinned.Range(0.8f, 1.3f), 1.3f);
+    EXPECT_EQ(pinned.Range(0, 100), 30);
+    EXPECT_FALSE(pinned.pinsLeft());
+    EXPECT_EQ(pinned.Range(0, 100), plain.Range(0, 100)) << "the stream was not touched by the pins";
+}
+
 }  // namespace

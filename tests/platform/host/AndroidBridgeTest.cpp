@@ -145,6 +145,9 @@ protected:
         return out;
     }
     void Clear() { env->CallVoidMethod(services, env->GetMethodID(servicesClass, "clear", "()V")); }
+    void SetProvider(bool provider) {
+        env->SetBooleanField(services, env->GetFieldID(servicesClass, "provider", "Z"), provider);
+    }
     void SetVideo(bool ready, int result) {
         env->SetBooleanField(services, env->GetFieldID(servicesClass, "ready", "Z"), ready);
         env->SetIntField(services, env->GetFieldID(servicesClass, "videoResult", "I"), result);
@@ -205,12 +208,19 @@ TEST_F(AndroidBridge, EveryAdvertRequestReachesItsJavaMethodAndTheCoinVideosCall
     Frames(1);
     EXPECT_EQ(CoinManager::coins, coins + 2 * shop->smallPackCoins);
     EXPECT_FALSE(Logged("no shop"));
-    // Skipped, nothing comes back.
-    hw::Log::ClearCaptured();
-    SetVideo(true, 1);
-    ad->VideoAD_Coin();
-    Frames(2);
-    EXPECT_FALSE(Logged("no shop"));
+    // Skipped or failed, nothing comes back and nothing is paid.
+    for (int result : {1, 0}) {
+        SCOPED_TRACE(result);
+        hw::Log::ClearCaptured();
+        const int before = CoinManager::coins;
+        SetVideo(true, result);
+        ad->VideoAD_Coin();
+        ad->VideoAD_CoinBar();
+        Frames(2);
+        EXPECT_EQ(CoinManager::coins, before);
+        EXPECT_EQ(hw::HostBridge::pendingCount(), 0u);
+        EXPECT_FALSE(Logged("no shop"));
+    }
 }
 
 TEST_F(AndroidBridge, RewardedVideosAskJavaAndItsResultsPayOnTheMainThread) {
@@ -341,6 +351,107 @@ TEST_F(AndroidBridge, NotificationsAndMissingMethodsReachJavaOrTheLog) {
     EXPECT_TRUE(Logged("host: the activity has no method NoSuchMethod()V"));
     EXPECT_TRUE(Logged("host: the activity has no method SetEmail(Ljava/lang/String;)V"));
     EXPECT_FALSE(env->ExceptionCheck());
+}
+
+// A phone with no advert provider: the game's own card and video take the provider's place, so
+// the coin videos, the result's video and the garage's offer all pay, and Java is asked for
+// none of them.
+TEST_F(AndroidBridge, WithoutAnAdvertProviderTheGamesOwnAdvertsPayEveryRewardedPath) {
+    SetProvider(false);
+    SetVideo(false, 0);  // what a phone without a provider would say, were it asked
+    LoadSection(1, 1);
+    AD* ad = level().CreateObject("AD")->AddComponent<AD>();
+    Frames(1);
+    ad->WinLoseAD();
+    EXPECT_TRUE(Logged("no advert provider; the game's own advert for ShowWinLoseAD"));
+    EXPECT_TRUE(NuvoAds::IsAdReady()) << "the house video is always at hand";
+
+    // The result's video.
+    run().GameLost();
+    ui().totalCoins = 75;
+    CoinManager::coins = 100;
+    auto* ads = level().CreateObject("LevelAds")->AddComponent<NuvoAds>();
+    ads->ShowRewardedAd();
+    Frames(1);
+    EXPECT_EQ(CoinManager::coins, 175);
+
+    // The garage's offer: the menu's video, at least 150.
+    ad->StartAD();  // leads to the menu
+    Frames(3);
+    auto* menuAds = hw::GameObject::FindObjectOfType<NuvoAds>();
+    ASSERT_NE(menuAds, nullptr);
+    ASSERT_TRUE(menuAds->inMenu);
+    const int beforeMenu = CoinManager::coins;
+    menuAds->ShowRewardedAd();
+    Frames(1);
+    EXPECT_EQ(CoinManager::coins, beforeMenu + 150);
+
+    // Both coin videos, through the shop.
+    ShopController* shop = hw::GameObject::FindObjectOfType<ShopController>();
+    ASSERT_NE(shop, nullptr);
+    const int coins = CoinManager::coins;
+    ad->VideoAD_Coin();
+    ad->VideoAD_CoinBar();
+    Frames(2);
+    EXPECT_EQ(CoinManager::coins, coins + 2 * shop->smallPackCoins);
+
+    for (const std::string& line : Lines()) {
+        EXPECT_EQ(line.find("advert "), std::string::npos) << line;
+        EXPECT_EQ(line.find("RewardedVideo"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ShowVideoAD"), std::string::npos) << line;
+    }
+}
+
+// What the phone keeps of a scheduled notification for a reboot reads back whole, whatever its
+// texts hold; a damaged copy reads as nothing; one due while the phone was off goes off at once.
+TEST_F(AndroidBridge, AKeptNotificationReadsBackWholeAndADamagedOneNotAtAll) {
+    jclass type = env->FindClass("org/hillwreck/game/PendingNotification");
+    ASSERT_NE(type, nullptr);
+    jmethodID make = env->GetMethodID(type, "<init>", "(ILjava/lang/String;Ljava/lang/String;JZZZILjava/lang/String;Ljava/lang/String;)V");
+    jmethodID encode = env->GetMethodID(type, "encode", "()Ljava/lang/String;");
+    jmethodID decode = env->GetStaticMethodID(type, "decode", "(Ljava/lang/String;)Lorg/hillwreck/game/PendingNotification;");
+    jmethodID alarmAt = env->GetMethodID(type, "alarmAt", "(J)J");
+    ASSERT_TRUE(make && encode && decode && alarmAt);
+    auto text = [&](jobject o, const char* field) {
+        auto s = static_cast<jstring>(env->GetObjectField(o, env->GetFieldID(type, field, "Ljava/lang/String;")));
+        return hw::AndroidHost::FromJava(env, s);
+    };
+    jvalue args[10];
+    args[0].i = 1;
+    args[1].l = J("daily bonus: 12:00\t\n");
+    args[2].l = J("9:ready 客服 ✓");
+    args[3].j = 1700000000123LL;
+    args[4].z = JNI_FALSE;
+    args[5].z = JNI_TRUE;
+    args[6].z = JNI_TRUE;
+    args[7].i = jint(0xff008080u);
+    args[8].l = J("app_icon");
+    args[9].l = J("");
+    jobject kept = env->NewObjectA(type, make, args);
+    auto encoded = static_cast<jstring>(env->CallObjectMethod(kept, encode));
+    const std::string stored = hw::AndroidHost::FromJava(env, encoded);
+    jobject back = env->CallStaticObjectMethod(type, decode, encoded);
+    ASSERT_NE(back, nullptr) << stored;
+    EXPECT_EQ(env->GetIntField(back, env->GetFieldID(type, "id", "I")), 1);
+    EXPECT_EQ(text(back, "title"), "daily bonus: 12:00\t\n");
+    EXPECT_EQ(text(back, "message"), "9:ready 客服 ✓");
+    EXPECT_EQ(env->GetLongField(back, env->GetFieldID(type, "dueMillis", "J")), 1700000000123LL);
+    EXPECT_FALSE(env->GetBooleanField(back, env->GetFieldID(type, "sound", "Z")));
+    EXPECT_TRUE(env->GetBooleanField(back, env->GetFieldID(type, "vibrate", "Z")));
+    EXPECT_TRUE(env->GetBooleanField(back, env->GetFieldID(type, "lights", "Z")));
+    EXPECT_EQ(env->GetIntField(back, env->GetFieldID(type, "color", "I")), jint(0xff008080u));
+    EXPECT_EQ(text(back, "largeIcon"), "app_icon");
+    EXPECT_EQ(text(back, "ticker"), "");
+    EXPECT_EQ(env->CallLongMethod(back, alarmAt, jlong(1700000000000LL)), 1700000000123LL) << "due later: then";
+    EXPECT_EQ(env->CallLongMethod(back, alarmAt, jlong(1800000000000LL)), 1800000000000LL) << "overdue: at once";
+
+    for (const std::string& damaged : {std::string(""), stored.substr(0, stored.size() - 1), stored + "x",
+                                       "2" + stored.substr(1), std::string("1:1x:y"), std::string("garbage")}) {
+        SCOPED_TRACE(damaged);
+        EXPECT_EQ(env->CallStaticObjectMethod(type, decode, J(damaged)), nullptr);
+        EXPECT_FALSE(env->ExceptionCheck());
+    }
+    EXPECT_EQ(env->CallStaticObjectMethod(type, decode, nullptr), nullptr);
 }
 
 TEST(AndroidBridgeText, StringsCrossBothWaysIntact) {

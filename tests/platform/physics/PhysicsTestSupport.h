@@ -87,7 +87,7 @@ protected:
     }
 
     // Runs frames until `seconds` of game time have passed.
-    void Run(double seconds) { engine().RunSeconds(seconds); }
+    void Run(double seconds) { hwtest::RunGameSeconds(engine(), seconds); }
 };
 
 }  // namespace hwtest

@@ -33,7 +33,7 @@ TEST_F(Particles, ABurstLeavesAtOnceAtEachPlayUpToTheLimit) {
     ps->Play();
     engine().RunFrame();
     EXPECT_EQ(ps->particleCount(), 20);
-    engine().RunSeconds(1);
+    hwtest::RunGameSeconds(engine(), 1);
     EXPECT_EQ(ps->particleCount(), 0) << "the burst lived out its life and none followed";
 
     ps->Play();

@@ -25,7 +25,8 @@ protected:
         hw::SdlInput input;
         hw::ScriptPlayer player(read.steps, [&](const SDL_Event& e) { input.Handle(e, engine()); });
         std::string error;
-        while (!player.done() && error.empty()) {
+        for (int frames = FramesIn(60); !player.done() && error.empty(); --frames) {
+            if (frames <= 0) return "the script did not end within 60 s of frames";
             error = player.ApplyDue(engine().clock().unscaledTime(), engine());
             engine().RunFrame();
         }

@@ -8,7 +8,9 @@ import org.libsdl.app.SDLActivity;
  * through the two native callbacks, which the game registers on this class when it starts.
  *
  * The advert requests show an interstitial; the coin videos, watched to the end, call
- * BuyCoinCallBack or CoinBarCallBack on the object "AD"; the panel announcements are answered
+ * BuyCoinCallBack or CoinBarCallBack on the object "AD" (a video skipped or failed calls
+ * nothing, so it pays nothing). Without an advert provider (hasAdvertProvider) the game shows
+ * its own house card and video and calls none of these. The panel announcements are answered
  * from the publisher's settings (resources/host.json): the mail address's user part, "1" for a
  * panel that shows, "-1" for one that does not; the panel presses open the panel's page.
  */
@@ -93,6 +95,9 @@ public class HostActivity extends SDLActivity {
     }
 
     // The services the game's platform layer asks for.
+
+    /** Asked before every advert; without a provider the game shows its own. */
+    public boolean hasAdvertProvider() { return services != null && services.hasAdvertProvider(); }
 
     public boolean isRewardedVideoReady(String placement) {
         boolean ready = services != null && services.isRewardedVideoReady(placement);

@@ -14,6 +14,12 @@ public interface HostServices {
 
     void log(String line);
 
+    /**
+     * Whether an advert provider is set up. Without one the game shows its own house card and
+     * house video, and the advert methods below are not called.
+     */
+    boolean hasAdvertProvider();
+
     /** An interstitial advert for one of the game's requests ("ShowWinLoseAD" ...); nothing comes back. */
     void showAdvert(String request);
 

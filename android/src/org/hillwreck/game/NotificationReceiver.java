@@ -10,8 +10,9 @@ import android.graphics.BitmapFactory;
 import android.os.Build;
 
 /**
- * Shows a notification that AndroidHostServices scheduled, when its alarm goes off. Declared in
- * the app's manifest as a receiver. Compiled only in an Android project.
+ * Shows a notification that AndroidHostServices scheduled, when its alarm goes off, and forgets
+ * the copy kept for a reboot. Declared in the app's manifest as a receiver. Compiled only in an
+ * Android project.
  */
 public class NotificationReceiver extends BroadcastReceiver {
     static final String ID = "id", TITLE = "title", MESSAGE = "message", SOUND = "sound", VIBRATE = "vibrate",
@@ -42,6 +43,9 @@ public class NotificationReceiver extends BroadcastReceiver {
             .setTicker(intent.getStringExtra(TICKER))
             .setAutoCancel(true);
         if (largeIcon != 0) builder.setLargeIcon(BitmapFactory.decodeResource(context.getResources(), largeIcon));
-        manager.notify(intent.getIntExtra(ID, 0), builder.build());
+        int id = intent.getIntExtra(ID, 0);
+        manager.notify(id, builder.build());
+        // Shown: a reboot from now on has nothing of it to set again.
+        AndroidHostServices.pending(context).edit().remove(Integer.toString(id)).apply();
     }
 }

@@ -11,6 +11,8 @@ public final class RecordingServices implements HostServices {
     private final List<String> lines = new ArrayList<>();
     private final List<HostServices.VideoResult> waiting = new ArrayList<>();
     public boolean ready = true;
+    /** False: the phone has no advert provider, and the game shows its own adverts. */
+    public boolean provider = true;
     /** The result to report at once; -1 keeps the video waiting for finishWaiting. */
     public int videoResult = HostActivity.FINISHED;
 
@@ -36,6 +38,8 @@ public final class RecordingServices implements HostServices {
     }
 
     @Override public synchronized void log(String line) { lines.add(line); }
+
+    @Override public boolean hasAdvertProvider() { return provider; }
 
     @Override public synchronized void showAdvert(String request) { lines.add("advert " + request); }
 
