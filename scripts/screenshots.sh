@@ -5,16 +5,17 @@
 #   scripts/screenshots.sh hud|menu OUT_DIR [LANGUAGE_INDEXES] [SIZES]
 #   scripts/screenshots.sh hud shots "0 1 6" "1280x720 800x480 2400x1080"
 #   scripts/screenshots.sh menu shots "0 1 2 3 4 5 6" "1280x720 2400x1080"
+# By default every language at 4:3, 16:10, 16:9 and 21:9 (the display needs room for 2560x1080).
 # hud: the level's HUD mid-run, the pause window, the turbo tutorial and the result window.
 # menu: the intro, the first visit's tutorial, the settings and quit windows, the garage with
-# its shop and advert buttons, the open shop with the daily bonus ready, and the shop counting
-# down after the claim.
+# its shop and advert buttons, the open shop with the daily bonus ready, the shop counting
+# down after the claim, and the map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 set_name=${1:?hud or menu}
 out=${2:?an output folder}
 languages=${3:-"0 1 2 3 4 5 6"}
-sizes=${4:-"1280x720 2400x1080"}
+sizes=${4:-"1024x768 1280x800 1280x720 2560x1080"}
 game=${HILLWRECK:-./build/hillwreck}
 mkdir -p "$out"
 scripts=$(mktemp -d)
@@ -30,7 +31,7 @@ case $set_name in
     ;;
   menu)
     scene=menu
-    shots="intro tutorial settings quit garage shop countdown"
+    shots="intro tutorial settings quit garage shop countdown map"
     # A fresh install: the intro's cover lifts after 3.4 s and the story types; skipped, it
     # leaves the garage with the tutorial's arrows about 3 s later.
     echo '[[4.5, "press", "Canvas/Intro/SkipButton"], [5.0, "quit"]]' > "$scripts/intro.json"
@@ -42,6 +43,7 @@ case $set_name in
     echo '[[2.0, "press", "Canvas/Garage/ShopButton"], [3.0, "quit"]]' > "$scripts/shop.json"
     echo '[[2.0, "press", "Canvas/Garage/ShopButton"], [3.0, "press", "Canvas/ShopWindow/DailyBonus/ClaimButton"],
       [5.0, "quit"]]' > "$scripts/countdown.json"
+    echo '[[2.0, "press", "Canvas/Garage/Buttons/MapButton"], [3.5, "quit"]]' > "$scripts/map.json"
     ;;
   *) echo "screenshots.sh: hud or menu, not '$set_name'" >&2; exit 2 ;;
 esac

@@ -293,9 +293,12 @@ def car_prefab(i):
                     {"type": "CircleCollider2D", "radius": 0.4, "friction": 1.0, "density": 1},
                     {"type": "SpriteRenderer", "sprite": {"file": "sprites/cars/wheel_0.svg", "pixelsPerUnit": 100},
                      "sortingOrder": 3}],
+                # Dust kicked up by a driving wheel: soft tan puffs that swell and thin out.
                 "children": [{"name": "Dust", "position": [0, -0.35],
                               "components": [{"type": "ParticleSystem", "emission": {"rateOverTime": 0},
-                                              "startLifetime": 0.6, "startSpeed": 1.5, "startSize": 0.15,
+                                              "startLifetime": 0.6, "startSpeed": 1.5, "startSize": 0.3,
+                                              "sizeSpread": 0.4, "endSize": 2.2,
+                                              "sprite": "sprites/effects/puff.svg", "color": "#b49a78b0",
                                               "playOnAwake": True, "maxParticles": 60}]}]}
 
     armors = [{"name": f"Armor{k + 1}", "active": False, "position": [-hw * 0.6 + k * hw * 0.6, -hh * 0.3],
@@ -334,7 +337,9 @@ def car_prefab(i):
                              "sortingOrder": 1}],
              "children": [{"name": "Flame", "position": [-0.45, 0], "rotation": 90,
                            "components": [{"type": "ParticleSystem", "emission": {"rateOverTime": 60},
-                                           "startLifetime": 0.25, "startSpeed": 5, "startSize": 0.2,
+                                           "startLifetime": 0.25, "startSpeed": 5, "startSize": 0.35,
+                                           "sizeSpread": 0.3, "endSize": 0.4,
+                                           "sprite": "sprites/effects/flame.svg", "additive": True,
                                            "playOnAwake": False, "maxParticles": 40}]}]},
             *armors,
             {"name": "Gun", "active": False, "layer": "GunSight", "position": [0.1, hh + 0.15],

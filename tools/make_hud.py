@@ -333,8 +333,10 @@ def pause_window(art):
 
 
 def tutorial_window(art):
+    # The title keeps clear of the close button in the corner: as wide as the panel less the
+    # button and its margin on both sides.
     return window("TurboTutorial", art["panel_tutorial"], (1200, 720), [
-        text_node("Text1", rect((0.5, 1), (0, -40), (1040, 120), pivot=(0.5, 1)), text="", size=64, bold=True,
+        text_node("Text1", rect((0.5, 1), (0, -40), (940, 120), pivot=(0.5, 1)), text="", size=64, bold=True,
                   color="#e8b43a"),
         node("Picture", rect((0.5, 0.5), (-150, 40), (170, 170)), image(art["turbo_button"], raycast=False)),
         node("Arrow", rect((0.5, 0.5), (60, 40), (160, 80)), image(art["tutorial_arrow"], raycast=False)),
@@ -358,8 +360,12 @@ def result_row(name, y, caption_size=44):
 def result_window(art):
     ad = node("AdOffer", rect((0.5, 0), (-300, 60), (560, 150), pivot=(0.5, 0)), children=[
         node("AdButton", rect((0.5, 0.5), (0, 0), (560, 150)), image(art["button_blue"]),
-             button(interactable=False), {"type": "CanvasGroup", "alpha": 0.5}, {"type": "RectMask"}, children=[
-                 node("Glare", rect((0.5, 0.5), (-330, 0), (80, 200)), image(art["glare"], raycast=False), active=False),
+             button(interactable=False), {"type": "CanvasGroup", "alpha": 0.5}, children=[
+                 # The glare is clipped to the button's face between its round ends, so it neither
+                 # shows outside the rim nor at the ends of its sweep.
+                 node("GlareClip", rect((0.5, 0.5), (0, 0), (460, 134)), {"type": "RectMask"}, children=[
+                     node("Glare", rect((0.5, 0.5), (-330, 0), (80, 200)), image(art["glare"], raycast=False),
+                          active=False)]),
                  node("Icon", rect((0, 0.5), (40, 0), (80, 60), pivot=(0, 0.5)), image(art["video"], raycast=False)),
                  text_node("Text", rect((0.5, 1), (40, -12), (400, 60), pivot=(0.5, 1)), text="", size=40, bold=True),
                  text_node("Reward", rect((0.5, 0), (40, 12), (400, 62), pivot=(0.5, 0)), text="", size=52, bold=True,
@@ -456,7 +462,7 @@ def prefab():
         "resScrn_coinAnimParent": P("ResultWindow", "Panel", "FlyingCoins"),
         "animationCoinGO": P("ResultWindow", "Panel", "FlyingCoins", "Coin"),
         "nuvoAds": ROOT,
-        "adButtonGlareRT": P("ResultWindow", "Panel", "AdOffer", "AdButton", "Glare"),
+        "adButtonGlareRT": P("ResultWindow", "Panel", "AdOffer", "AdButton", "GlareClip", "Glare"),
         # A coin rises about 120 units over its flight and lands on the total.
         "coinAnimCurve": [[0, 0, 0, -48], [0.5, -12, 0, 0], [1, 0, 48, 0]],
     }

@@ -93,8 +93,19 @@ def make():
           '<defs><radialGradient id="g"><stop offset="0" stop-color="#fff2b0"/>'
           '<stop offset="1" stop-color="#ff9a00" stop-opacity="0"/></radialGradient></defs>\n'
           '<circle cx="50" cy="50" r="50" fill="url(#g)"/>\n')
-    write("effects/dust.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#b49a78" opacity="0.8"/>\n')
-    write("effects/flame.svg", 40, 40, '<circle cx="20" cy="20" r="18" fill="#ff7a1a" opacity="0.9"/>\n')
+    # Particles: soft round pictures that thin out to nothing at their edge. The puff is white, for
+    # its emitter to tint as smoke or dust; the flame keeps its own heat, white at the core.
+    write("effects/puff.svg", 64, 64,
+          '<defs><radialGradient id="g"><stop offset="0" stop-color="#fff" stop-opacity="0.9"/>'
+          '<stop offset="0.45" stop-color="#fff" stop-opacity="0.55"/>'
+          '<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs>\n'
+          '<circle cx="32" cy="32" r="32" fill="url(#g)"/>\n')
+    write("effects/flame.svg", 64, 64,
+          '<defs><radialGradient id="g"><stop offset="0" stop-color="#fff6d0"/>'
+          '<stop offset="0.3" stop-color="#ffc640" stop-opacity="0.9"/>'
+          '<stop offset="0.65" stop-color="#ff6a12" stop-opacity="0.45"/>'
+          '<stop offset="1" stop-color="#e03000" stop-opacity="0"/></radialGradient></defs>\n'
+          '<circle cx="32" cy="32" r="32" fill="url(#g)"/>\n')
     sprites_obstacles.make(write)
     # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
     for stage, (sky, far, near) in enumerate(BACKGROUNDS, 1):

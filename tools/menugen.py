@@ -247,11 +247,17 @@ def garage():
 
 # ---- the map ------------------------------------------------------------------------------------
 
+# The marker's bubble is 220 wide: the first checkpoint and the finish keep it whole on the screen.
+MAP_LEFT, MAP_RIGHT = 130, 1790
+
+
 def checkpoint_positions():
     """Three checkpoints in each stage's land (480 units wide) on a winding road from left to right,
-    and the finish cross after them."""
-    pts = [(480 * (i // 3) + 80 + 120 * (i % 3), 380 + 100 * math.sin(i * 0.95)) for i in range(12)]
-    finish = (1835, 380 + 100 * math.sin(12 * 0.95))
+    and the finish cross after them, between MAP_LEFT and MAP_RIGHT."""
+    def x(stage, k):
+        return MAP_LEFT + (480 * stage + 120 * k) * (MAP_RIGHT - MAP_LEFT) / (480 * 3 + 315)
+    pts = [(x(i // 3, i % 3), 380 + 100 * math.sin(i * 0.95)) for i in range(12)]
+    finish = (MAP_RIGHT, 380 + 100 * math.sin(12 * 0.95))
     return [(r2(x), r2(y)) for x, y in pts], (r2(finish[0]), r2(finish[1]))
 
 
@@ -284,7 +290,7 @@ def world_map():
     return obj("Map", [stretch()], [
         obj("Back", [stretch(), image(color="#1c2a36")]),
         obj("Content", [rect(size=(1920, 1080))], [
-            obj("Lands", [rect(size=(2400, 1080)), image("menu/map_back")]),
+            obj("Lands", [rect(size=(2400, 1440)), image("menu/map_back")]),
             obj("Road", [stretch(), road]),
             obj("AnimatedRoad", [stretch(), dict(road)], active=False),
             obj("FinishX", [rect((0, 0), finish, (110, 110)), image("menu/finish_x", raycast=False)]),
@@ -364,7 +370,9 @@ def scene():
                                      "volume": 0}]),
                 obj("SoundSource", [{"type": "AudioSource"}])], tag="MusicController"),
             obj("Menu", [menu, texts], tag="MenuController"),
-            obj("Canvas", [{"type": "Canvas", "sprites": ["sprites/menu/coin.svg"]}], [
+            # Expands: a window narrower than 16:9 scales the canvas to its width and shows more
+            # height, so the card row, the map and the windows are whole at 4:3 too.
+            obj("Canvas", [{"type": "Canvas", "expand": True, "sprites": ["sprites/menu/coin.svg"]}], [
                 garage(),
                 world_map(),
                 map_elements(),

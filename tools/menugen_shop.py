@@ -68,9 +68,12 @@ def garage_buttons():
         obj("Caption", [rect((0, 0), (20, 4), (-160, -28), anchor_max=(1, 1)), label("", 52, color=INK, wrap=False)]),
         badge()])
     ad_panel = obj("AdPanel", [rect((1, 1), (-340, -200), (340, 210), pivot=(1, 1))], [
-        obj("AdButton", [rect(size=(340, 210)), image("menu/button_ad"), button(interactable=False),
-                          {"type": "RectMask"}], [
-            obj("Glare", [rect(pos=(-220, 6), size=(70, 150)), image("menu/glare", raycast=False)], active=False),
+        obj("AdButton", [rect(size=(340, 210)), image("menu/button_ad"), button(interactable=False)], [
+            # The glare sweeps across the button's face: clipped to the face between its rounded
+            # ends (the picture's corners and rim lie outside), it comes and goes out of sight.
+            obj("GlareClip", [rect(pos=(0, 6), size=(228, 180)), {"type": "RectMask"}], [
+                obj("Glare", [rect(pos=(-220, 0), size=(70, 150)), image("menu/glare", raycast=False)],
+                    active=False)]),
             obj("Icon", [rect((0, 1), (24, -22), (80, 80), pivot=(0, 1)), image("menu/icon_video", raycast=False)]),
             obj("Amount", [rect((0, 1), (50, -24), (-130, 80), pivot=(0.5, 1), anchor_max=(1, 1)),
                            label("", 56, color=GOLD, wrap=False)]),
@@ -126,7 +129,7 @@ def add(scene):
         "adButtonGO": AD_BUTTON,
         "adButton": AD_BUTTON,
         "adRewardText": f"{AD_BUTTON}/Amount",
-        "adButtonGlareGO": f"{AD_BUTTON}/Glare",
+        "adButtonGlareGO": f"{AD_BUTTON}/GlareClip/Glare",
         "adButtonCoinPosition": f"{AD_BUTTON}/CoinStart",
         "rewardedVideo": "Menu",
     })

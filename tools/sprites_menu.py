@@ -218,14 +218,15 @@ def icons():
 
 def world_map():
     # The four lands of the map's 1920 units, with the first and the last reaching 240 further out,
-    # so a window wider than 16:9 (up to 20:9) sees more of them rather than an edge.
-    w, h, side = 2400, 1080, 240
+    # so a window wider than 16:9 (up to 20:9) sees more of them rather than an edge; and 180 more
+    # sky above and ground below, which a window narrower than 16:9 (up to 4:3) sees.
+    w, h, side, top = 2400, 1440, 240, 180
     edges = [0, side + 480, side + 960, side + 1440, w]
     body = [f'<rect width="{w}" height="{h}" fill="#1c2a36"/>']
     for stage, (sky, far, near) in enumerate(STAGES):
         x0, x1 = edges[stage], edges[stage + 1]
         body.append(f'<rect x="{x0}" y="0" width="{x1 - x0}" height="{h}" fill="{sky}"/>')
-        for base, amp, colour, phase in ((560, 60, far, stage), (700, 40, near, 2 * stage + 1)):
+        for base, amp, colour, phase in ((top + 560, 60, far, stage), (top + 700, 40, near, 2 * stage + 1)):
             ridge = [(x0, h)]
             steps = (x1 - x0) // 40
             for k in range(steps + 1):
@@ -238,7 +239,7 @@ def world_map():
     # Trees, rocks and ruins for each land.
     for k in range(34):
         x = 40 + k * 70
-        y = 820 + 90 * math.sin(k * 1.7)
+        y = top + 820 + 90 * math.sin(k * 1.7)
         stage = sum(1 for e in edges[1:-1] if x >= e)
         colour = ["#3f6b32", "#8c6a3f", "#4f4a6b", "#2a3238"][stage]
         body.append(f'<polygon points="{points([(x, y - 46), (x + 22, y), (x - 22, y)])}" fill="{colour}" '

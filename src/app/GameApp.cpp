@@ -27,10 +27,14 @@
 namespace hw {
 namespace {
 
-// What the dump shows of the run itself, ahead of the class-wide state.
+// What the dump shows of the run itself, ahead of the class-wide state; the window size is the one
+// the cameras and the UI laid out for, which decides what a run sees.
 nlohmann::ordered_json RunState(Engine& engine, long long frames) {
     Scene* active = engine.scenes().GetActiveScene();
-    return {{"scene", active ? active->name() : ""}, {"frames", frames}, {"seconds", engine.clock().unscaledTime()}};
+    return {{"scene", active ? active->name() : ""},
+            {"frames", frames},
+            {"seconds", engine.clock().unscaledTime()},
+            {"window", std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight())}};
 }
 
 // Esc belongs to a level's own windows (the pause window opens and closes on it); elsewhere,
@@ -92,10 +96,12 @@ int RunGame(const RunOptions& o) {
         }
     }
 
-    // The window opens as it was left, unless the command line says otherwise for this run; a
-    // headless run has the default screen (or --window's) whatever a window did before.
+    // The window opens as it was left, unless the command line says otherwise for this run. A
+    // headless or scripted run has the default screen (or --window's) whatever a window did
+    // before: what the camera sees decides what wakes up, so the size is part of the run.
     WindowSettings windowSettings(dataDir / WindowSettings::kFileName);
-    WindowPlacement placement = o.headless ? WindowPlacement{} : windowSettings.Load();
+    const bool remembersWindow = !o.headless && !o.script;
+    WindowPlacement placement = remembersWindow ? windowSettings.Load() : WindowPlacement{};
     if (o.window) placement.width = o.window->width, placement.height = o.window->height;
     if (o.fullscreen) placement.fullscreen = true;
 
@@ -200,7 +206,8 @@ int RunGame(const RunOptions& o) {
             status = 1;
         }
     }
-    if (window) windowSettings.Save(window->placement());
+    // A scripted run keeps only what was changed in it (full screen, a resize), not its own size.
+    if (window && (remembersWindow || window->TakePlacementChange())) windowSettings.Save(window->placement());
     if (o.dumpState) {
         nlohmann::ordered_json dump = nlohmann::ordered_json::object();
         dump["Run"] = RunState(engine, frames);

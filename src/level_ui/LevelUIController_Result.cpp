@@ -156,7 +156,13 @@ void LevelUIController::SetResultScreen() {
     colour(distanceDiff, resScrn_distanceDiffText, distDiffPrefix);
     colour(zombiesHitDiff, resScrn_zombiesHitDiffText, zombiesHitPrefix);
     colour(avgSpeedDiff, resScrn_averageSpeedDiffText, avgSpeedPrefix);
-    if (!NuvoAds::IsAdReady() && resScrn_adGO) resScrn_adGO->SetActive(false);
+    if (!NuvoAds::IsAdReady() && resScrn_adGO && resScrn_adGO->activeSelf()) {
+        resScrn_adGO->SetActive(false);
+        // Alone, the garage button takes the middle between the offer's place and its own.
+        auto* offer = resScrn_adGO->GetComponent<hw::RectTransform>();
+        auto* garage = resScrn_garageButton ? resScrn_garageButton->GetComponent<hw::RectTransform>() : nullptr;
+        if (offer && garage) garage->anchoredPosition.x = (offer->anchoredPosition.x + garage->anchoredPosition.x) * 0.5f;
+    }
 }
 
 void LevelUIController::ResultScreenIn() {

@@ -3,9 +3,13 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "localization/TextManager.h"
@@ -20,6 +24,25 @@
 
 namespace {
 constexpr float kWindowTweenSeconds = 0.4f;
+
+// Where an element waits out of sight. The hidden places are beyond the edge of a 16:9 canvas;
+// a window narrower than that shows a taller canvas (it scales to its width), so the place
+// moves out as far as the element needs to stay out of sight.
+hw::Vec2 OutOfSight(hw::RectTransform* t, hw::Vec2 hidden) {
+    const hw::Canvas* canvas = t->canvas();
+    if (!canvas || hidden.y == 0) return hidden;
+    const hw::Vec2 was = t->anchoredPosition;
+    t->anchoredPosition = hidden;
+    hw::Vec2 c[4];
+    t->GetCanvasCorners(c);
+    const float low = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), high = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float top = canvas->size().y;
+    const float shift = hidden.y > 0 ? std::max(0.0f, top - low) : std::min(0.0f, -high);
+    if (shift != 0) t->SetCanvasPosition(t->canvasPosition() + hw::Vec2{0, shift});
+    hidden = t->anchoredPosition;
+    t->anchoredPosition = was;
+    return hidden;
+}
 }  // namespace
 
 MenuController::MenuController() {
@@ -124,14 +147,18 @@ void MenuController::MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* tr
         .SetDelay(delay)
         .SetEase(hw::Ease::EaseOutBack)
         .SetOnStart([target] {
-            if (hw::RectTransform* t = target.get()) t->gameObject()->SetActive(true);
+            hw::RectTransform* t = target.get();
+            if (!t) return;
+            // A hidden element comes in from out of sight.
+            if (!t->gameObject()->activeSelf()) t->anchoredPosition = OutOfSight(t, t->anchoredPosition);
+            t->gameObject()->SetActive(true);
         });
 }
 
 void MenuController::MoveTransformOutTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay) {
     if (!transformToMove) return;
     hw::WeakRef<hw::RectTransform> target(transformToMove);
-    hw::TweenAnchoredPosition(transformToMove, moveTo, kWindowTweenSeconds)
+    hw::TweenAnchoredPosition(transformToMove, OutOfSight(transformToMove, moveTo), kWindowTweenSeconds)
         .SetDelay(delay)
         .SetEase(hw::Ease::EaseInBack)
         .SetOnComplete([target] {

@@ -1,6 +1,7 @@
 // The map: checkpoints, road, marker and stage cars, the level-up animation after a section
 // that moved the progress on, the choice of any section once the game is finished, and the
 // play button.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -176,10 +177,12 @@ hw::Routine MenuController::AnimateLine(hw::Vec2 startPos, hw::Vec2 endPos, floa
     const int segmentCount = step > 0 ? int(std::lround(way.Length() / step)) : 0;
     const float timeForOneStep = segmentCount > 0 ? 1.0f / float(segmentCount) : 0;
     const hw::Vec2 dir = way.Normalized();
-    for (int i = 0; i < segmentCount; ++i) {
-        if (animatedRoadLR) animatedRoadLR->SetPosition(1, startPos + dir * (step * float(i)));
+    for (int i = 1; i <= segmentCount; ++i) {
+        if (animatedRoadLR) animatedRoadLR->SetPosition(1, startPos + dir * std::min(step * float(i), way.Length()));
         co_await hw::WaitSeconds(timeForOneStep);
     }
+    // Whole repeats rarely add up to the distance: the road ends on the checkpoint itself.
+    if (animatedRoadLR) animatedRoadLR->SetPosition(1, endPos);
     if (!actualCheckpointMarker) {
         FinishMapAnimation();
         co_return;

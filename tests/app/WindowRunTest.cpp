@@ -163,7 +163,7 @@ TEST_F(WindowRun, TheWindowIsRememberedBetweenRuns) {
 
     auto altEnter = Script("alt-enter.json", R"([[0.5, "key", "Right Alt", "down"], [0.6, "key", "Return", "tap"],
                                                  [0.7, "key", "Right Alt", "up"], [1.5, "quit"]])");
-    auto r = Windowed("--scene menu --dump-state --script " + altEnter.string());
+    auto r = Windowed("--scene menu --window 1024x600 --dump-state --script " + altEnter.string());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["Run"]["scene"], "menu") << "Enter on the menu would have started a level";
     EXPECT_EQ(read(), (nlohmann::json{{"width", 1024}, {"height", 600}, {"fullscreen", true}}));
@@ -184,6 +184,32 @@ TEST_F(WindowRun, TheWindowIsRememberedBetweenRuns) {
     EXPECT_EQ(PictureSize(c), (Size{1280, 600}));
     EXPECT_NE(large.err.find("a window of 2560x600 does not fit the screen; it opens at 1280x600"), std::string::npos)
         << large.err;
+}
+
+// A scripted run plays at the size it is given (--window's, or 1280 x 720), whatever window.json
+// remembers, so the same script ends the same; it leaves the remembered window as it was.
+TEST_F(WindowRun, AScriptedRunTakesItsOwnSizeNotTheRememberedWindow) {
+    const fs::path settings = data_.path() / "window.json";
+    auto drive = Script("drive.json", R"([[1.0, "key", "Right", "down"], [4.0, "quit"]])");
+    const std::string args = "--scene lvl_1_1 --dump-state --script " + drive.string();
+    nlohmann::json first;
+    for (const char* remembered : {R"({"width": 1280, "height": 700, "fullscreen": false})",
+                                   R"({"width": 1024, "height": 600, "fullscreen": true})"}) {
+        SCOPED_TRACE(remembered);
+        std::ofstream(settings) << remembered;
+        fs::path shot = files_.path() / "shot.png";
+        auto r = Windowed(args + " --screenshot " + shot.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto dump = nlohmann::json::parse(r.out);
+        EXPECT_EQ(dump["Run"]["window"], "1280x720");
+        EXPECT_EQ(PictureSize(shot), (Size{1280, 720}));
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(settings)), nlohmann::json::parse(remembered));
+        if (first.is_null()) first = dump;
+        EXPECT_EQ(dump, first) << "the same script, the same run";
+    }
+    auto sized = Windowed(args + " --window 1024x600");
+    ASSERT_EQ(sized.status, 0) << sized.err;
+    EXPECT_EQ(nlohmann::json::parse(sized.out)["Run"]["window"], "1024x600");
 }
 
 TEST(NoDisplay, AWindowRunWithoutADisplayIsAnError) {

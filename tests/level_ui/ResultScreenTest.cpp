@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "state/CoinManager.h"
+#include "support/HostTest.h"
 #include "support/SectionTest.h"
 
 namespace {
@@ -157,6 +158,33 @@ TEST_F(ResultScreen, TheGarageButtonLeavesForTheMenuWithTheCoinsKept) {
     EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos) << "left the level";
     EXPECT_EQ(CoinManager::coins, paid);
     EXPECT_EQ(hw::Time::timeScale(), 1.0f);
+}
+
+// The video offer and the garage button stand side by side about the panel's middle; with no
+// video on offer the garage button stands alone in the middle.
+TEST_F(ResultScreen, WithNoVideoOnOfferTheGarageButtonStandsInTheMiddle) {
+    for (hw::HostAnswer answer : {hw::HostAnswer::Finish, hw::HostAnswer::None}) {
+        SCOPED_TRACE(std::string(hw::HostAnswerName(answer)));
+        auto host = hwtest::UseDesktopHost(answer);
+        DriveUntilLost();
+        UntilCounting();
+        ui().SkipResultScreenAnimation();
+        engine().ui().Layout();
+        auto middle = [](hw::Component* c) {
+            hw::Vec2 corners[4];
+            c->GetComponent<hw::RectTransform>()->GetCanvasCorners(corners);
+            return (corners[0].x + corners[2].x) * 0.5f;
+        };
+        const float panel = middle(ui().resScrn_garageButton->transform().parent()->gameObject()->GetComponent<hw::RectTransform>());
+        const float garage = middle(ui().resScrn_garageButton);
+        if (answer == hw::HostAnswer::None) {
+            EXPECT_FALSE(ui().resScrn_adGO->activeSelf());
+            EXPECT_NEAR(garage, panel, 0.5f);
+        } else {
+            ASSERT_TRUE(ui().resScrn_adGO->activeSelf());
+            EXPECT_NEAR(garage - panel, panel - middle(ui().resScrn_adButton), 0.5f) << "side by side about the middle";
+        }
+    }
 }
 
 TEST_F(ResultScreen, LosingFocusOnTheResultScreenDoesNotPause) {

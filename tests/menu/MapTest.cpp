@@ -69,6 +69,7 @@ TEST_F(Map, AfterTheFirstStagesLastSectionTheMapShowsTheStepAndUnlocksTheNextCar
 
     Wait(kLevelUpAnimation - (1.4f + 0.3f + 0.5f + 0.07f));
     EXPECT_TRUE(Near(MarkerAt(), CheckpointAt(3)));
+    EXPECT_TRUE(Near(menu().animatedRoadLR->GetPosition(1), CheckpointAt(3))) << "the road reaches the checkpoint";
     EXPECT_EQ(PositionLabel(), "S-2-1");
     EXPECT_TRUE(menu().mapGarageBtn->interactable);
     EXPECT_FALSE(GameController::isLevelUp);
@@ -101,6 +102,7 @@ TEST_F(Map, AfterTheLastSectionTheRoadReachesTheFinishAndTheMapEndsFinished) {
 
     Wait(kLevelUpAnimation);
     EXPECT_TRUE(Near(MarkerAt(), menu().finishX->canvasPosition()));
+    EXPECT_TRUE(Near(menu().animatedRoadLR->GetPosition(1), menu().finishX->canvasPosition()));
     EXPECT_EQ(PositionLabel(), "END");
     EXPECT_FALSE(menu().mapGarageBtn->interactable);
     // The outro follows (skipped here); its end lays out the finished map under the

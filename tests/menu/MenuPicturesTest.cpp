@@ -16,13 +16,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiDraw.h"
 #include "support/MenuTest.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
 // Every text of the garage, an open upgrade window (each kind's), the shop and the map, in the seven
-// languages on a 16:9 and a 20:9 screen: inside its box without breaking a word, on the
-// screen, and clear of every other text. With HILLWRECK_MENU_PICTURES set to a folder, the
-// screens are also drawn there as PNG files (by the window's own drawing code, in memory).
+// languages at every window shape from 4:3 to 21:9: inside its box without breaking a word, on
+// the screen, and clear of every other text; and every control of the screen whole on it and
+// reached by a press. With HILLWRECK_MENU_PICTURES set to a folder, the screens are also drawn
+// there as PNG files (by the window's own drawing code, in memory).
 class MenuPictures : public hwtest::MenuTest {
 protected:
     struct Box {
@@ -70,6 +72,12 @@ protected:
         EXPECT_GE(seen.size(), texts) << "the texts were found";
     }
 
+    void CheckControls(const std::string& what, std::vector<std::string> roots, int atLeast) {
+        std::vector<hw::GameObject*> objects;
+        for (const std::string& path : roots) objects.push_back(Object(path));
+        EXPECT_GE(hwtest::ExpectControlsOnScreen(engine(), objects, what), atLeast) << what << ": the controls were found";
+    }
+
     void Save(const std::string& name) {
         const char* folder = std::getenv("HILLWRECK_MENU_PICTURES");
         if (!folder || !*folder) return;
@@ -97,10 +105,11 @@ protected:
     }
 };
 
-TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
-    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}}) {
+TEST_F(MenuPictures, EveryTextFitsItsBoxAndEveryControlIsOnScreenInEveryLanguageAndWindowShape) {
+    for (const hwtest::ScreenShape& shape : hwtest::kScreenShapes) {
+        const int w = shape.width, h = shape.height;
         for (int language = 0; language < 7; ++language) {
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " language " + std::to_string(language));
+            SCOPED_TRACE(hwtest::ShapeName(shape) + " language " + std::to_string(language));
             hw::PrefsStore::SetInt("languageIdx", language);
             TextManager::InitLanguage();  // as the splash does at every start
             Returning(123456, 2, 3);
@@ -110,6 +119,8 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
             LoadMenu();
             EXPECT_EQ(TextManager::languageIdx, language);
             CheckTexts("garage");
+            // Eight cards, map, play, shop, settings and quit.
+            CheckControls("garage", {"Canvas/Garage"}, 13);
             Save("garage");
 
             // Every kind's window; the turbo's, the longest text, is the one drawn.
@@ -119,6 +130,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
                 ASSERT_TRUE(WindowOpen());
                 CheckTexts("window of kind " + std::to_string(kind));
             }
+            CheckControls("upgrade window", {"Canvas/Garage/UpgradeWindow"}, 2);
             Save("window");
             Tap(CardPath(0));
             Wait(1.0f);
@@ -130,6 +142,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
             Wait(0.6f);
             ASSERT_TRUE(Active("Canvas/ShopWindow"));
             CheckTexts("shop");
+            CheckControls("shop", {"Canvas/ShopWindow"}, 3);
             Save("shop");
             Tap("Canvas/ShopWindow/DailyBonus/ClaimButton");
             Wait(1.5f);
@@ -143,6 +156,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
             Tap(kMap);
             Wait(1.3f);
             CheckTexts("map");
+            CheckControls("map", {"Canvas/Map", "Canvas/MapElements"}, 1);
             Save("map");
         }
     }
@@ -150,10 +164,11 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxInEveryLanguageOnNarrowAndWideScreens) {
 
 // The intro (its whole story), the first visit's garage with the tutorial's arrows, the settings
 // window, the quit window and the game-finished window, in the seven languages on both screens.
-TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScreens) {
-    for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}}) {
+TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageAndWindowShape) {
+    for (const hwtest::ScreenShape& shape : hwtest::kScreenShapes) {
+        const int w = shape.width, h = shape.height;
         for (int language = 0; language < 7; ++language) {
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " language " + std::to_string(language));
+            SCOPED_TRACE(hwtest::ShapeName(shape) + " language " + std::to_string(language));
             hw::PrefsStore::SetInt("languageIdx", language);
             TextManager::InitLanguage();
             // As a fresh install meets the menu.
@@ -167,12 +182,14 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScre
             ASSERT_TRUE(GameData::showIntro) << "a fresh install";
             Wait(4.0f);
             ASSERT_TRUE(Active("Canvas/Intro"));
+            CheckControls("intro", {"Canvas/Intro"}, 1);
             Tap("Canvas/Intro/SkipButton");
             CheckTexts("intro");
             Save("intro");
             Wait(3.5f);
             ASSERT_FALSE(Active("Canvas/Intro"));
             CheckTexts("tutorial");
+            CheckControls("tutorial", {"Canvas/Garage"}, 13);
             Save("tutorial");
 
             for (auto [window, name] : {std::pair{"Settings", "settings"}, std::pair{"Quit", "quit"}}) {
@@ -180,6 +197,8 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScre
                 Wait(0.5f);
                 ASSERT_TRUE(Active(std::string("Canvas/") + window + "Window"));
                 CheckTexts(name);
+                // Settings: close, music, sound and the two language arrows; quit: yes and no.
+                CheckControls(name, {std::string("Canvas/") + window + "Window"}, window == std::string("Quit") ? 2 : 5);
                 Save(name);
                 menu().CloseActualWindow();
                 Wait(0.5f);
@@ -187,6 +206,7 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageOnNarrowAndWideScre
             menu().GameFinishedWindowIn();
             Wait(0.5f);
             CheckTexts("game finished", 1);
+            CheckControls("game finished", {"Canvas/GameFinishedWindow"}, 1);
             Save("finished");
         }
     }

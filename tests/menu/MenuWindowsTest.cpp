@@ -16,6 +16,7 @@
 #include "platform/tween/TweenService.h"
 #include "state/GameController.h"
 #include "support/MenuTest.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -214,6 +215,56 @@ TEST_F(MenuWindows, TheCloseActionClosesOneStillWindowInItsOrderAndEscOffersToQu
     EXPECT_TRUE(Active(kQuit));
     Key(hw::Key::Return);
     EXPECT_TRUE(engine().quitRequested()) << "Enter answers the window's yes";
+}
+
+// At every window shape a window, the upgrade window and the play and map buttons wait wholly out
+// of sight: at the places designed for 16:9, and beyond the top of the taller canvas of a narrower
+// window (a 4:3 one). They come in from there and go back there.
+TEST_F(MenuWindows, HiddenWindowsWaitOutOfSightAtEveryWindowShape) {
+    const std::vector<std::string> moving = {kSettings, kQuit, "Canvas/Garage/UpgradeWindow",
+                                             "Canvas/Garage/Buttons/PlayButton", "Canvas/Garage/Buttons/MapButton"};
+    for (const hwtest::ScreenShape& shape : hwtest::kScreenShapes) {
+        SCOPED_TRACE(hwtest::ShapeName(shape));
+        Returning(1000);
+        engine().SetScreenSize(shape.width, shape.height);
+        LoadMenu();
+        auto outOfSight = [&](const std::string& path) {
+            hw::RectTransform* rt = Rect(path);
+            Vec2 c[4];
+            rt->GetCanvasCorners(c);
+            const float low = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+            return low >= rt->canvas()->size().y - 0.5f;
+        };
+        EXPECT_TRUE(outOfSight(kSettings) || shape.width * 9 < shape.height * 16) << "as designed, wider than 4:3";
+        OpenSettings();
+        EXPECT_TRUE(Near(At(kSettings), {0, 0}));
+        menu().CloseActualWindow();
+        Wait(kWindowMove);
+        Tap("Canvas/Garage/QuitButton");
+        Wait(kWindowMove);
+        ASSERT_TRUE(Active(kQuit));
+        menu().CloseActualWindow();
+        Wait(kWindowMove);
+        Tap(CardPath(2));
+        Wait(kWindowMove * 2);
+        ASSERT_TRUE(WindowOpen());
+        Tap(CardPath(2));
+        Wait(kWindowMove * 2);
+        for (const std::string& path : {moving[0], moving[1], moving[2]}) {
+            EXPECT_FALSE(Active(path)) << path;
+            EXPECT_TRUE(outOfSight(path)) << path << " waits at " << At(path).y;
+        }
+        // The buttons are out of sight while the upgrade window is open.
+        Tap(CardPath(2));
+        Wait(kWindowMove * 2);
+        for (const std::string& path : {moving[3], moving[4]}) EXPECT_TRUE(outOfSight(path)) << path;
+        Tap(CardPath(2));
+        Wait(kWindowMove * 2);
+        EXPECT_TRUE(Near(At(moving[3]), {At(moving[3]).x, 117})) << "the buttons are back";
+        if (shape.width * 9 >= shape.height * 16) {
+            EXPECT_TRUE(Near(At(kSettings), {0, 900})) << "16:9 and wider keep the designed place";
+        }
+    }
 }
 
 // No menu operation opens the rate-us window; shown by the scene, its button clicks and sends it

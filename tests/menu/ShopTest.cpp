@@ -328,14 +328,14 @@ TEST_F(Shop, TheAdvertButtonOffersTheLargerOf150AndTheLastRunsTotal) {
         ASSERT_TRUE(Active(kAdButton));
         EXPECT_EQ(menu().adRewardText->text, "+" + std::to_string(c.reward) + kCoin);
         EXPECT_TRUE(menu().adButton->interactable);
-        EXPECT_TRUE(Active(std::string(kAdButton) + "/Glare"));
+        EXPECT_TRUE(Active(std::string(kAdButton) + "/GlareClip/Glare"));
         Tap(kAdButton);
         Wait(0.2f);
         EXPECT_EQ(CoinManager::coins, 1000 + c.reward);
         Wait(1.5f);
         EXPECT_EQ(menu().coinText->text, hw::NumberFormat{}.Format(1000 + c.reward) + kCoin);
         EXPECT_EQ(hwtest::CountCalls(*host, "ShowRewardedVideo(rewardedVideo)"), 1);
-        EXPECT_TRUE(Active(std::string(kAdButton) + "/Glare")) << "set up again after the video";
+        EXPECT_TRUE(Active(std::string(kAdButton) + "/GlareClip/Glare")) << "set up again after the video";
     }
 }
 
@@ -351,7 +351,7 @@ TEST_F(Shop, WithNoVideoReadyTheAdvertButtonStaysAwayAndClosingTheShopDoesNotBri
     Wait(1);
     EXPECT_FALSE(Active("Canvas/ShopWindow"));
     EXPECT_FALSE(menu().adButton->interactable);
-    EXPECT_FALSE(Active(std::string(kAdButton) + "/Glare"));
+    EXPECT_FALSE(Active(std::string(kAdButton) + "/GlareClip/Glare"));
 }
 
 TEST_F(Shop, DuringTheTutorialTheShopDoesNotOpenAndTheAdvertButtonIsNotSetUp) {
@@ -360,7 +360,7 @@ TEST_F(Shop, DuringTheTutorialTheShopDoesNotOpenAndTheAdvertButtonIsNotSetUp) {
     ASSERT_TRUE(GameData::showTutorial);
     Wait(1.5f);
     EXPECT_FALSE(menu().adButton->interactable);
-    EXPECT_FALSE(Active(std::string(kAdButton) + "/Glare"));
+    EXPECT_FALSE(Active(std::string(kAdButton) + "/GlareClip/Glare"));
     EXPECT_EQ(menu().adRewardText->text, "");
     Tap(kShopButton);
     Wait(0.6f);

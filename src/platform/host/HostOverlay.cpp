@@ -57,7 +57,11 @@ Label* Text(RectTransform* rt, const char* text, float size, Color color) {
 
 HostOverlay* HostOverlay::Create(Engine& engine) {
     GameObject* root = engine.scenes().dontDestroyScene()->CreateObject("HostOverlay");
-    root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    // The video is 1600 wide with its countdown and skip button at its corners: a window narrower
+    // than 16:9 shows it whole, scaled to the window's width.
+    canvas->expand = true;
 
     // Each part is hidden before its components come, so nothing of it wakes until it shows.
     GameObject* card = Element(root, "Card", {}, {}, true)->gameObject();

@@ -14,13 +14,17 @@ void ParticleSystem::Reflect(Fields<ParticleSystem>& f) {
     f.Inherit<Renderer>();
     f("emission", &ParticleSystem::emission)("startLifetime", &ParticleSystem::startLifetime)(
         "startSpeed", &ParticleSystem::startSpeed)("speedSpread", &ParticleSystem::speedSpread)(
-        "startSize", &ParticleSystem::startSize)(
+        "startSize", &ParticleSystem::startSize)("sizeSpread", &ParticleSystem::sizeSpread)(
+        "endSize", &ParticleSystem::endSize)("sprite", &ParticleSystem::sprite)("additive", &ParticleSystem::additive)(
         "spreadDegrees", &ParticleSystem::spreadDegrees)("gravityModifier", &ParticleSystem::gravityModifier)(
         "maxParticles", &ParticleSystem::maxParticles)("looping", &ParticleSystem::looping)(
         "playOnAwake", &ParticleSystem::playOnAwake);
 }
 
 void ParticleSystem::Awake() {
+    // Emitters differ from one another, in the same way at every run of the program.
+    static std::uint64_t emitters = 0;
+    random_.Seed(++emitters);
     particles_.reserve(size_t(std::max(maxParticles, 0)));
     if (playOnAwake) Play();
 }
@@ -28,6 +32,9 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play() {
     playing_ = true;
     burstDue_ = emission.burstCount;
+    for (Transform* child : transform().children())
+        if (child->gameObject()->activeInHierarchy())
+            if (auto* ps = child->gameObject()->GetComponent<ParticleSystem>()) ps->Play();
 }
 void ParticleSystem::Stop() {
     playing_ = false;
@@ -35,6 +42,8 @@ void ParticleSystem::Stop() {
     burstDue_ = 0;
 }
 void ParticleSystem::Clear() { particles_.clear(); }
+
+float ParticleSystem::SizeOf(const Particle& p) const { return p.size * Lerp(1.0f, endSize, 1 - FadeOf(p)); }
 
 void ParticleSystem::Update() {
     float dt = Time::deltaTime();
@@ -50,9 +59,10 @@ void ParticleSystem::Update() {
     Vec2 origin = transform().position().xy();
     Vec2 up = transform().up();
     auto emit = [&] {
-        Vec2 dir = up.Rotated(Random::Range(-spreadDegrees, spreadDegrees));
-        float speed = speedSpread > 0 ? startSpeed * Random::Range(1 - speedSpread, 1.0f) : startSpeed;
-        particles_.push_back({origin, dir * speed, 0, startLifetime});
+        Vec2 dir = up.Rotated(random_.Range(-spreadDegrees, spreadDegrees));
+        float speed = speedSpread > 0 ? startSpeed * random_.Range(1 - speedSpread, 1.0f) : startSpeed;
+        float size = sizeSpread > 0 ? startSize * random_.Range(1 - sizeSpread, 1.0f) : startSize;
+        particles_.push_back({origin, dir * speed, 0, startLifetime, size});
     };
     // The burst goes first and is not carried over: what does not fit under maxParticles is dropped.
     for (; burstDue_ > 0; --burstDue_)
@@ -71,7 +81,8 @@ bool ParticleSystem::WorldBounds(Bounds& out) const {
         mn = {std::min(mn.x, q.position.x), std::min(mn.y, q.position.y)};
         mx = {std::max(mx.x, q.position.x), std::max(mx.y, q.position.y)};
     }
-    out = Bounds::FromMinMax(mn - Vec2{startSize, startSize}, mx + Vec2{startSize, startSize});
+    const float r = largestSize();
+    out = Bounds::FromMinMax(mn - Vec2{r, r}, mx + Vec2{r, r});
     return true;
 }
 

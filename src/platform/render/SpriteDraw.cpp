@@ -202,20 +202,48 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
                 SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
             ++drawn;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-            float side = std::max(2.0f, ps->startSize * pixelsPerUnit);
-            for (auto& p : ps->particles()) {
-                Vec2 s = camera.WorldToScreen(p.position);
-                float fade = p.lifetime > 0 ? 1 - p.age / p.lifetime : 1;
-                Color c = ps->color;
-                SDL_SetRenderDrawColor(renderer_, Uint8(c.r * 255), Uint8(c.g * 255), Uint8(c.b * 255),
-                                       Uint8(std::clamp(c.a * fade, 0.0f, 1.0f) * 255));
-                SDL_FRect q{s.x - side / 2, s.y - side / 2, side, side};
-                SDL_RenderFillRectF(renderer_, &q);
-            }
+            DrawParticles(*ps, camera, pixelsPerUnit);
             ++drawn;
         }
     }
     return drawn;
+}
+
+void SpriteDraw::DrawParticles(const ParticleSystem& ps, const Camera& camera, float pixelsPerUnit) {
+    const Color c = ps.color;
+    auto rgba = [&c](float fade) {
+        auto byte = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255); };
+        return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a * fade)};
+    };
+    // One picture for the whole emitter, made for its largest particle.
+    SDL_Texture* tex = ps.sprite ? TextureFor(*ps.sprite, ps.largestSize() * pixelsPerUnit) : nullptr;
+    if (!tex) {
+        for (auto& p : ps.particles()) {
+            Vec2 s = camera.WorldToScreen(p.position);
+            float side = std::max(2.0f, ps.SizeOf(p) * pixelsPerUnit);
+            SDL_Color col = rgba(ParticleSystem::FadeOf(p));
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_FRect q{s.x - side / 2, s.y - side / 2, side, side};
+            SDL_RenderFillRectF(renderer_, &q);
+        }
+        return;
+    }
+    // Every particle a textured square, drawn in one call.
+    vertices_.clear();
+    for (auto& p : ps.particles()) {
+        Vec2 s = camera.WorldToScreen(p.position);
+        float h = std::max(1.0f, ps.SizeOf(p) * pixelsPerUnit) * 0.5f;
+        SDL_Color col = rgba(ParticleSystem::FadeOf(p));
+        SDL_Vertex a{{s.x - h, s.y - h}, col, {0, 0}}, b{{s.x + h, s.y - h}, col, {1, 0}},
+            d{{s.x + h, s.y + h}, col, {1, 1}}, e{{s.x - h, s.y + h}, col, {0, 1}};
+        vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    }
+    if (vertices_.empty()) return;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), int(vertices_.size()), nullptr, 0);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace hw

@@ -17,6 +17,7 @@ namespace hw {
 
 class Engine;
 class Camera;
+class ParticleSystem;
 class Renderer;
 class SkeletonRenderer;
 struct Sprite;
@@ -50,6 +51,7 @@ private:
     bool UploadRows(int rows);
     void FinishUpload();
     void DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit);
+    void DrawParticles(const ParticleSystem& particles, const Camera& camera, float pixelsPerUnit);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<PreparedPictures> prepared_;

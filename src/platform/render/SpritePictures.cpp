@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -92,6 +93,8 @@ void AddPicture(std::vector<PictureKey>& out, const Sprite& sprite, float drawnW
 void WorldPictures(const GameObject& o, float pixelsPerUnit, std::vector<PictureKey>& out) {
     if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && sr->sprite)
         AddPicture(out, *sr->sprite, sr->DrawnSize().x * pixelsPerUnit);
+    if (auto* ps = o.GetComponent<ParticleSystem>(); ps && ps->sprite)
+        AddPicture(out, *ps->sprite, ps->largestSize() * pixelsPerUnit);
     auto* anim = o.GetComponent<SkeletonAnimation>();
     if (!anim || !anim->skeletonData || !o.GetComponent<SkeletonRenderer>()) return;
     // Every attachment of every skin, at its bone's setup pose: a zombie may change skins and
@@ -126,7 +129,7 @@ void ObjectPictures(const GameObject& o, float pixelsPerUnit, int screenWidth, i
     auto* canvas = o.GetComponent<Canvas>();
     const Transform* parent = o.transform().parent();
     if (!canvas || (parent && parent->gameObject()->GetComponent<RectTransform>())) return;
-    float scale = Canvas::ScaleFor(canvas->referenceResolution, canvas->matchWidthOrHeight, screenWidth, screenHeight);
+    float scale = canvas->ScaleForScreen(screenWidth, screenHeight);
     UiPictures(o, {{}, {{0, 0}, {float(screenWidth) / scale, float(screenHeight) / scale}}}, scale, out);
 }
 

@@ -37,8 +37,12 @@ float Canvas::ExpandScaleFor(Vec2 reference, int screenWidth, int screenHeight) 
 
 float Canvas::scaleFactor() const {
     const Engine& e = Engine::Current();
-    if (expand) return ExpandScaleFor(referenceResolution, e.screenWidth(), e.screenHeight());
-    return ScaleFor(referenceResolution, matchWidthOrHeight, e.screenWidth(), e.screenHeight());
+    return ScaleForScreen(e.screenWidth(), e.screenHeight());
+}
+
+float Canvas::ScaleForScreen(int screenWidth, int screenHeight) const {
+    if (expand) return ExpandScaleFor(referenceResolution, screenWidth, screenHeight);
+    return ScaleFor(referenceResolution, matchWidthOrHeight, screenWidth, screenHeight);
 }
 
 Vec2 Canvas::size() const {

@@ -24,8 +24,9 @@ public:
     // The pictures that "<sprite=N>" in its labels shows, for labels with no list of their own.
     std::vector<SpriteRef> sprites;
 
-    // Window pixels per canvas unit for the window as it is now.
+    // Window pixels per canvas unit for the window as it is now, or for a window of this size.
     float scaleFactor() const;
+    float ScaleForScreen(int screenWidth, int screenHeight) const;
     // The canvas in canvas units.
     Vec2 size() const;
     // Window pixels (origin top left) to canvas units (origin lower left, Y up) and back.

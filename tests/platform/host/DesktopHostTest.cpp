@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostOverlay.h"
+#include "support/ScreenShapes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
@@ -107,6 +108,27 @@ TEST_F(InteractiveHost, TheVideoCountsDownFiveSecondsWithTheSoundPausedAndReport
     host->Show("rewardedVideo", [&](hw::ShowResult r) { result = r; });
     engine->RunFrame();
     EXPECT_EQ(result, hw::ShowResult::Failed);
+}
+
+// The card's close button and the video's skip button are whole on the window and reached by a
+// press at every window shape.
+TEST_F(InteractiveHost, TheCardAndTheVideoFitEveryWindowShape) {
+    for (const hwtest::ScreenShape& shape : hwtest::kScreenShapes) {
+        SCOPED_TRACE(hwtest::ShapeName(shape));
+        engine->SetScreenSize(shape.width, shape.height);
+        host->Call("ShowWinLoseAD");
+        Seconds(2.2f);
+        hw::GameObject* close = Part("HostOverlay/Card/Close");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(hwtest::ExpectControlsOnScreen(*engine, {Part("HostOverlay/Card")}, "the card"), 1);
+        close->GetComponent<hw::Button>()->Click();
+        engine->RunFrame();
+        host->Show("rewardedVideo", [](hw::ShowResult) {});
+        engine->RunFrame();
+        EXPECT_EQ(hwtest::ExpectControlsOnScreen(*engine, {Part("HostOverlay/Video")}, "the video"), 1);
+        Part("HostOverlay/Video/Skip")->GetComponent<hw::Button>()->Click();
+        engine->RunFrame();
+    }
 }
 
 TEST_F(InteractiveHost, ACoinVideoWatchedToTheEndCallsBackOnAD) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/util/Random.h"
 #include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
 
@@ -63,6 +64,32 @@ TEST_F(Particles, ASpeedSpreadDrawsEachParticlesSpeedBelowTheStartSpeed) {
     EXPECT_GT(fastest - slowest, 3) << "not one ring";
 }
 
+// Sizes are drawn from the spread below startSize and grow (or shrink) to endSize over the life;
+// playing an emitter plays the emitters below it (a blast's smoke goes with its fire).
+TEST_F(Particles, SizesSpreadAndChangeOverTheLifeAndPlayReachesTheEmittersBelow) {
+    hw::ParticleSystem* fire = Burst(40, 40);
+    fire->startSize = 2;
+    fire->sizeSpread = 0.5f;
+    fire->endSize = 3;
+    hw::ParticleSystem* smoke = Burst(10, 10);
+    smoke->gameObject()->transform().SetParent(&fire->transform());
+    fire->Play();
+    engine().RunFrame();
+    ASSERT_EQ(fire->particleCount(), 40);
+    EXPECT_EQ(smoke->particleCount(), 10) << "the smoke left with the fire";
+    float smallest = 2, largest = 0;
+    for (const auto& p : fire->particles()) smallest = std::min(smallest, p.size), largest = std::max(largest, p.size);
+    EXPECT_GE(smallest, 1 - 1e-4f);
+    EXPECT_LE(largest, 2 + 1e-4f);
+    EXPECT_GT(largest - smallest, 0.3f);
+    const hw::ParticleSystem::Particle first = fire->particles()[0];
+    EXPECT_NEAR(fire->SizeOf(first), first.size * (1 + 2 * first.age / 0.5f), 1e-4f);
+    engine().RunSeconds(0.3f);
+    const hw::ParticleSystem::Particle later = fire->particles()[0];
+    EXPECT_NEAR(fire->SizeOf(later), later.size * (1 + 2 * later.age / 0.5f), 1e-4f);
+    EXPECT_NEAR(hw::ParticleSystem::FadeOf(later), 1 - later.age / 0.5f, 1e-5f);
+}
+
 TEST_F(Particles, TheBurstIsReadFromSceneFilesAndMayBeLeftOut) {
     auto doc = [](const char* emission) {
         return nlohmann::json::parse(std::string(R"({"objects": [{"name": "Blast", "components": [
@@ -81,6 +108,21 @@ TEST_F(Particles, TheBurstIsReadFromSceneFilesAndMayBeLeftOut) {
     r = hw::ReadSceneDocument(doc(R"({"rateOverTime": 4, "burstCount": 2.5})"), "c", "c", 0);
     EXPECT_FALSE(r.scene);
     EXPECT_NE(r.error.find("ParticleSystem.emission"), std::string::npos) << r.error;
+}
+
+// Smoke and dust are for the eye: however they spread, the draws that decide a run stay the same.
+TEST_F(Particles, EmittersLeaveTheGamesRandomDrawsAlone) {
+    hw::Random::Seed(11);
+    hw::RandomStream alone;
+    alone.Seed(11);
+    hw::ParticleSystem* ps = Burst(20, 40, 0.5f);
+    ps->spreadDegrees = 30;
+    ps->sizeSpread = 0.5f;
+    ps->emission = {60, 20};
+    ps->Play();
+    engine().RunFrames(30);
+    ASSERT_GT(ps->particles().size(), 20u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(hw::Random::NextU32(), alone.NextU32());
 }
 
 }  // namespace

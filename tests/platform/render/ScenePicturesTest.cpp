@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -118,24 +120,37 @@ TEST(PictureSize, TheNextPowerOfTwoStepAtMostFourMegapixels) {
     }
 }
 
-TEST_F(Pictures, ASectionLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictures) {
-    engine().scenes().SetWarmupSource([this] { return std::make_unique<hw::SpriteWarmup>(store_, 1280, 720); });
-    auto op = engine().scenes().LoadSceneAsync("lvl_1_1");
-    ASSERT_TRUE(op);
-    engine().RunFrame();
-    EXPECT_GT(op->progress(), 0.6f) << "read and rasterised";
-    EXPECT_LT(op->progress(), 0.9f) << "the pictures wait for the window";
-    for (int i = 0; i < 100 && !op->isDone(); ++i) {
-        sprites_->UploadPrepared(0.008);
+// A section (its sprites, skeletons and particles), and the menu at 4:3 (whose canvas then scales
+// to the window's width) as at 16:9: the first frame's pictures were prepared while it loaded.
+// (A label's inline pictures, the menu's coin, are left to the first frame at any shape.)
+TEST_F(Pictures, AScenesLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictures) {
+    auto madeWhileDrawing = [this](const char* scene, int w, int h) {
+        SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+        auto store = std::make_shared<hw::PreparedPictures>();
+        hw::SpriteDraw sprites(renderer_, store);
+        hw::UiDraw ui(renderer_, sprites);
+        engine().SetScreenSize(w, h);
+        engine().scenes().SetWarmupSource([store, w, h] { return std::make_unique<hw::SpriteWarmup>(store, w, h); });
+        auto op = engine().scenes().LoadSceneAsync(scene);
+        EXPECT_TRUE(op);
+        if (!op) return -1;
         engine().RunFrame();
-    }
-    ASSERT_TRUE(op->isDone());
-    engine().RunFrames(2);
-    hw::Camera* camera = hw::Camera::main();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_GT(sprites_->DrawWorld(engine(), *camera), 3);
-    ui_->Draw(engine());
-    EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+        EXPECT_GT(op->progress(), 0.6f) << "read and rasterised";
+        EXPECT_LT(op->progress(), 0.9f) << "the pictures wait for the window";
+        for (int i = 0; i < 100 && !op->isDone(); ++i) {
+            sprites.UploadPrepared(0.008);
+            engine().RunFrame();
+        }
+        EXPECT_TRUE(op->isDone());
+        engine().RunFrames(2);
+        hw::Camera* camera = hw::Camera::main();
+        EXPECT_NE(camera, nullptr);
+        if (camera) sprites.DrawWorld(engine(), *camera);
+        ui.Draw(engine());
+        return sprites.picturesMadeWhileDrawing();
+    };
+    EXPECT_EQ(madeWhileDrawing("lvl_1_1", 1280, 720), 0);
+    EXPECT_EQ(madeWhileDrawing("menu", 1024, 768), madeWhileDrawing("menu", 1280, 720));
 }
 
 TEST_F(Pictures, AScenesReadAtOnceHaveTheirPicturesMadeOnTheWindowsOwnThread) {

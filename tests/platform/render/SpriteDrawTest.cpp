@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <string>
+
 #include "support/EngineTest.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GroundRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -96,6 +100,39 @@ TEST_F(Drawing, VisibleSpritesAndGroundAreDrawnBackToFront) {
     SDL_RenderClear(renderer_);
     draw.DrawWorld(engine(), *camera_);
     EXPECT_NE(At({0.2f, 0.1f}), frontColour) << "the other crate covers it";
+}
+
+// A particle with a soft round picture is drawn round (the corners of its square stay clear),
+// soft (brighter at its middle than half way out) and fades over its life.
+TEST_F(Drawing, SoftParticlesAreDrawnRoundAndFadeOut) {
+    auto* o = Make("Smoke");
+    o->SetActive(false);
+    auto* ps = o->AddComponent<hw::ParticleSystem>();
+    ps->emission = {0, 1};
+    ps->startSpeed = 0;
+    ps->startSize = 3;
+    ps->startLifetime = 10;
+    ps->color = {1, 1, 1, 1};
+    std::string error;
+    ps->sprite = hw::LoadSprite("sprites/effects/puff.svg", 100, error);
+    ASSERT_TRUE(ps->sprite) << error;
+    o->SetActive(true);
+    ps->Play();
+    engine().RunFrame();
+    ASSERT_EQ(ps->particleCount(), 1);
+    hw::SpriteDraw draw(renderer_);
+    auto drawn = [&] {
+        SDL_RenderClear(renderer_);
+        draw.DrawWorld(engine(), *camera_);
+        return std::array<int, 3>{int(At({0, 0}) & 0xFF), int(At({0.75f, 0}) & 0xFF), int(At({1.35f, 1.35f}) & 0xFF)};
+    };
+    auto [middle, halfWay, corner] = drawn();
+    EXPECT_GT(middle, 150);
+    EXPECT_LT(halfWay, middle - 20) << "soft: thinner away from the middle";
+    EXPECT_GT(halfWay, 20);
+    EXPECT_EQ(corner, 0) << "round: the square's corner stays clear";
+    engine().RunSeconds(7.5f);
+    EXPECT_LT(drawn()[0], middle / 2) << "fading with age";
 }
 
 }  // namespace
