@@ -84,7 +84,7 @@ TEST_F(Particles, SizesSpreadAndChangeOverTheLifeAndPlayReachesTheEmittersBelow)
     EXPECT_GT(largest - smallest, 0.3f);
     const hw::ParticleSystem::Particle first = fire->particles()[0];
     EXPECT_NEAR(fire->SizeOf(first), first.size * (1 + 2 * first.age / 0.5f), 1e-4f);
-    engine().RunSeconds(0.3f);
+    hwtest::RunGameSeconds(engine(), 0.3f);
     const hw::ParticleSystem::Particle later = fire->particles()[0];
     EXPECT_NEAR(fire->SizeOf(later), later.size * (1 + 2 * later.age / 0.5f), 1e-4f);
     EXPECT_NEAR(hw::ParticleSystem::FadeOf(later), 1 - later.age / 0.5f, 1e-5f);

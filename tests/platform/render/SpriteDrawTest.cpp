@@ -131,7 +131,7 @@ TEST_F(Drawing, SoftParticlesAreDrawnRoundAndFadeOut) {
     EXPECT_LT(halfWay, middle - 20) << "soft: thinner away from the middle";
     EXPECT_GT(halfWay, 20);
     EXPECT_EQ(corner, 0) << "round: the square's corner stays clear";
-    engine().RunSeconds(7.5f);
+    hwtest::RunGameSeconds(engine(), 7.5f);
     EXPECT_LT(drawn()[0], middle / 2) << "fading with age";
 }
 
