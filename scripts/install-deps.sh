@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config g++
   clang-14 libclang-rt-14-dev
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
+  libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev libharfbuzz-dev fonts-dejavu-core xvfb xauth python3
@@ -15,6 +15,9 @@ packages=(
   # The desktop host's notifications (libnotify over D-Bus; the test starts a private bus), and
   # the JDK that compiles the Android host's Java side and runs it in the bridge's test.
   libnotify-dev dbus-daemon openjdk-17-jdk-headless
+  # The style check of changed lines (git for the change, clang-format for the lines) and the
+  # patches of the vendored Box2D (git apply).
+  git clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

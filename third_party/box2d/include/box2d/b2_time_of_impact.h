@@ -60,4 +60,8 @@ struct B2_API b2TOIOutput
 /// Note: use b2Distance to compute the contact point and normal at the time of impact.
 B2_API void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input);
 
+/// The search alone, without the quick answer for pairs that a bound shows
+/// apart throughout the sweep; b2TimeOfImpact gives the same answer.
+B2_API void b2TimeOfImpactSearch(b2TOIOutput* output, const b2TOIInput* input);
+
 #endif

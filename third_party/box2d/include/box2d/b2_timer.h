@@ -41,6 +41,13 @@ public:
 	/// Get the time since construction or the last reset.
 	float GetMilliseconds() const;
 
+	/// Whether timers read the clock; off unless switched on. A step times
+	/// each of its phases for b2World::GetProfile, reading the clock some fifty
+	/// times; while off, that costs nothing and the profile reads zero. Not on
+	/// Windows, where timers always run.
+	static void SetEnabled(bool flag);
+	static bool IsEnabled();
+
 private:
 
 #if defined(_WIN32)

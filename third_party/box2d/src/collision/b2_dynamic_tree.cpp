@@ -168,10 +168,13 @@ bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& d
 	{
 		// The tree AABB still contains the object, but it might be too large.
 		// Perhaps the object was moving fast but has since gone to sleep.
-		// The huge AABB is larger than the new fat AABB.
+		// The huge AABB is larger than the new fat AABB, by the predicted
+		// travel as well: a body faster than 20 m/s would otherwise find its
+		// box too large every step and be filed anew each time.
+		const b2Vec2 slack = 4.0f * r + b2Abs(d);
 		b2AABB hugeAABB;
-		hugeAABB.lowerBound = fatAABB.lowerBound - 4.0f * r;
-		hugeAABB.upperBound = fatAABB.upperBound + 4.0f * r;
+		hugeAABB.lowerBound = fatAABB.lowerBound - slack;
+		hugeAABB.upperBound = fatAABB.upperBound + slack;
 
 		if (hugeAABB.Contains(treeAABB))
 		{

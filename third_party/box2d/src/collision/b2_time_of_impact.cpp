@@ -253,9 +253,99 @@ struct b2SeparationFunction
 	b2Vec2 m_axis;
 };
 
+// Whether a sweep neither moves nor turns.
+static bool b2StaysPut(const b2Sweep& s)
+{
+	return s.c0 == s.c && s.a0 == s.a;
+}
+
+// How far each point of a shape can be from the sweep's centre of mass.
+static float b2Reach(const b2DistanceProxy& p, const b2Sweep& s)
+{
+	float r2 = 0.0f;
+	for (int32 i = 0; i < p.m_count; ++i)
+	{
+		r2 = b2Max(r2, b2DistanceSquared(p.m_vertices[i], s.localCenter));
+	}
+	return b2Sqrt(r2);
+}
+
+// A box holding the shape over the whole sweep: its centre's path, widened by its reach.
+static void b2SweptBox(const b2Sweep& s, float reach, b2Vec2& lo, b2Vec2& hi)
+{
+	lo = b2Min(s.c0, s.c) - b2Vec2(reach, reach);
+	hi = b2Max(s.c0, s.c) + b2Vec2(reach, reach);
+}
+
+// Whether a shape stays more than clearance from the line through a still edge, on either
+// side, throughout its sweep. Along the edge's normal n each corner is at n.c + n.R(a)u, with c
+// the centre of mass moving straight between its ends and u the corner about it; turning by
+// at most |a - a0| moves n.R(a)u by at most |a - a0|*|u| from its value at the start.
+static bool b2ClearOfEdge(const b2DistanceProxy& edge, const b2Sweep& es, const b2DistanceProxy& other,
+	const b2Sweep& os, float reach, float clearance)
+{
+	if (edge.m_count != 2 || !b2StaysPut(es))
+	{
+		return false;
+	}
+	b2Transform xf;
+	es.GetTransform(&xf, 0.0f);
+	const b2Vec2 e0 = b2Mul(xf, edge.m_vertices[0]), e1 = b2Mul(xf, edge.m_vertices[1]);
+	b2Vec2 n = b2Cross(e1 - e0, 1.0f);
+	if (n.Normalize() < b2_epsilon)
+	{
+		return false;
+	}
+	const b2Rot q0(os.a0);
+	float low = b2_maxFloat, high = -b2_maxFloat;
+	for (int32 i = 0; i < other.m_count; ++i)
+	{
+		const float along = b2Dot(n, b2Mul(q0, other.m_vertices[i] - os.localCenter));
+		low = b2Min(low, along);
+		high = b2Max(high, along);
+	}
+	const float turn = b2Abs(os.a - os.a0) * reach, line = b2Dot(n, e0);
+	const float c0 = b2Dot(n, os.c0), c1 = b2Dot(n, os.c);
+	return b2Min(c0, c1) + low - turn - line > clearance || line - (b2Max(c0, c1) + high + turn) > clearance;
+}
+
+// True when the two cores stay farther apart than the search's touching distance (its target
+// plus its tolerance of a quarter slop) for the whole sweep, with another quarter slop to spare.
+static bool b2ApartThroughout(const b2TOIInput& in)
+{
+	const float totalRadius = in.proxyA.m_radius + in.proxyB.m_radius;
+	const float clearance = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop) + 0.5f * b2_linearSlop;
+	const float reachA = b2Reach(in.proxyA, in.sweepA), reachB = b2Reach(in.proxyB, in.sweepB);
+	b2Vec2 aLo, aHi, bLo, bHi;
+	b2SweptBox(in.sweepA, reachA, aLo, aHi);
+	b2SweptBox(in.sweepB, reachB, bLo, bHi);
+	if (b2Max(b2Max(aLo.x - bHi.x, bLo.x - aHi.x), b2Max(aLo.y - bHi.y, bLo.y - aHi.y)) > clearance)
+	{
+		return true;
+	}
+	return b2ClearOfEdge(in.proxyA, in.sweepA, in.proxyB, in.sweepB, reachB, clearance) ||
+		b2ClearOfEdge(in.proxyB, in.sweepB, in.proxyA, in.sweepA, reachA, clearance);
+}
+
+// A body moving fast for its size has its time of impact with the fixed ground worked out
+// every step, even when the two cannot meet during it: most such pairs are a limb or a piece
+// passing above the ground, or a crate resting on it, and each search costs as much as a few
+// solver iterations. A pair that a cheap bound shows apart for the whole step is answered at
+// once, with exactly what the search would conclude; every other pair goes to the search.
+void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input)
+{
+	if (b2ApartThroughout(*input))
+	{
+		output->state = b2TOIOutput::e_separated;
+		output->t = input->tMax;
+		return;
+	}
+	b2TimeOfImpactSearch(output, input);
+}
+
 // CCD via the local separating axis method. This seeks progression
 // by computing the largest time at which separation is maintained.
-void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input)
+void b2TimeOfImpactSearch(b2TOIOutput* output, const b2TOIInput* input)
 {
 	b2Timer timer;
 

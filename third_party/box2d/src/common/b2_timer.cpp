@@ -22,6 +22,20 @@
 
 #include "box2d/b2_timer.h"
 
+#include <atomic>
+
+static std::atomic<bool> s_timersEnabled(false);
+
+void b2Timer::SetEnabled(bool flag)
+{
+	s_timersEnabled.store(flag, std::memory_order_relaxed);
+}
+
+bool b2Timer::IsEnabled()
+{
+	return s_timersEnabled.load(std::memory_order_relaxed);
+}
+
 #if defined(_WIN32)
 
 double b2Timer::s_invFrequency = 0.0;
@@ -77,6 +91,14 @@ b2Timer::b2Timer()
 
 void b2Timer::Reset()
 {
+	if (IsEnabled() == false)
+	{
+		// Nothing to measure from: the timer reads zero until reset while enabled.
+		m_start_sec = 0;
+		m_start_usec = 0;
+		return;
+	}
+
     timeval t;
     gettimeofday(&t, 0);
     m_start_sec = t.tv_sec;
@@ -85,6 +107,11 @@ void b2Timer::Reset()
 
 float b2Timer::GetMilliseconds() const
 {
+	if (IsEnabled() == false || (m_start_sec == 0 && m_start_usec == 0))
+	{
+		return 0.0f;
+	}
+
     timeval t;
     gettimeofday(&t, 0);
 	time_t start_sec = m_start_sec;
