@@ -16,6 +16,12 @@ if grep -rnE '#include "\.\./' src/platform; then
   exit 1
 fi
 
+echo "== Box2D is its upstream source with our patches"
+third_party/box2d/vendor.sh --check
+
+echo "== Changed lines keep the house style"
+./scripts/check-format.sh
+
 echo "== Generated content matches its tools"
 python3 -m unittest discover -s tools -p 'test_*.py'
 python3 tools/levelgen.py --check
@@ -30,6 +36,10 @@ echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+echo "== Every source and header builds without the precompiled headers"
+# Syntax only, once each: a file that leans on the precompiled headers for an include fails here.
+python3 scripts/check-includes.py build -j "$jobs"
 
 echo "== Unit tests under ASan+UBSan"
 # -O1 with line tables: a quicker build, and reports still name the lines.
