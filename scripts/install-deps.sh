@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config g++
   clang-14 libclang-rt-14-dev
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
+  libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libopenal-dev libsndfile1-dev vorbis-tools
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev libharfbuzz-dev fonts-dejavu-core xvfb xauth python3
@@ -18,6 +18,9 @@ packages=(
   # The Debian package and its checks (scripts/package.sh, scripts/check-package.sh), and the
   # icons' renderer (tools/make_icons.py); x11-utils reads the window's class and icon there.
   dpkg-dev lintian desktop-file-utils appstream mandoc librsvg2-bin x11-utils
+  # The style check of changed lines (git for the change, clang-format for the lines) and the
+  # patches of the vendored Box2D (git apply).
+  git clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

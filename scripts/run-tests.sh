@@ -16,6 +16,12 @@ if grep -rnE '#include "\.\./' src/platform; then
   exit 1
 fi
 
+echo "== Box2D is its upstream source with our patches"
+third_party/box2d/vendor.sh --check
+
+echo "== Changed lines keep the house style"
+./scripts/check-format.sh
+
 echo "== Generated content matches its tools"
 python3 -m unittest discover -s tools -p 'test_*.py'
 python3 tools/levelgen.py --check
@@ -37,6 +43,10 @@ echo "== The Debian package"
 # and played unpacked with the checkout's resources hidden.
 ./scripts/package.sh >/dev/null
 ./scripts/check-package.sh
+
+echo "== Every source and header builds without the precompiled headers"
+# Syntax only, once each: a file that leans on the precompiled headers for an include fails here.
+python3 scripts/check-includes.py build -j "$jobs"
 
 echo "== Unit tests under ASan+UBSan"
 # -O1 with line tables: a quicker build, and reports still name the lines.

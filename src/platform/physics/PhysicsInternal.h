@@ -5,9 +5,6 @@
 
 #include "platform/core/Math.h"
 
-struct b2TOIInput;
-struct b2TOIOutput;
-
 namespace hw {
 
 class Collider2D;
@@ -26,10 +23,5 @@ inline Rigidbody2D* RigidbodyOf(const b2Body* b) {
 inline Joint2D* JointOf(const b2Joint* j) {
     return j ? reinterpret_cast<Joint2D*>(const_cast<b2Joint*>(j)->GetUserData().pointer) : nullptr;
 }
-
-// Box2D's own time-of-impact search, which the program's b2TimeOfImpact (PhysicsWorld.cpp)
-// stands in front of and hands every pair it cannot settle at once.
-using TimeOfImpactFn = void (*)(b2TOIOutput*, const b2TOIInput*);
-TimeOfImpactFn LibraryTimeOfImpact();
 
 }  // namespace hw

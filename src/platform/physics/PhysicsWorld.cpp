@@ -1,16 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
-#include <box2d/b2_distance.h>
-#include <box2d/b2_time_of_impact.h>
-#include <dlfcn.h>
+#include <box2d/b2_timer.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -467,158 +460,8 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, st
     return int(out.size() - start);
 }
 
+// Box2D's step timers read the clock only while switched on (third_party/box2d/patches).
+void PhysicsWorld::SetStepProfiling(bool on) { b2Timer::SetEnabled(on); }
+bool PhysicsWorld::stepProfiling() { return b2Timer::IsEnabled(); }
+
 }  // namespace hw
-
-// Box2D times every phase of every step for its profile, reading the wall clock some fifty times
-// a step, and has no setting to leave that out: at the speed a section plays headless that was a
-// twentieth of the run. These definitions stand in for the library's own timer (the library
-// calls it through its dynamic symbols, so the program's definitions are the ones it reaches)
-// and read the clock only while step profiling is on; otherwise the profile reads zero.
-namespace {
-std::atomic<bool> g_stepProfiling{false};
-}  // namespace
-
-void hw::PhysicsWorld::SetStepProfiling(bool on) { g_stepProfiling.store(on, std::memory_order_relaxed); }
-bool hw::PhysicsWorld::stepProfiling() { return g_stepProfiling.load(std::memory_order_relaxed); }
-
-b2Timer::b2Timer() { Reset(); }
-
-void b2Timer::Reset() {
-    timespec t{};
-    if (hw::PhysicsWorld::stepProfiling()) clock_gettime(CLOCK_MONOTONIC, &t);
-    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
-    m_start_usec = static_cast<unsigned long long>(t.tv_nsec / 1000);
-}
-
-float b2Timer::GetMilliseconds() const {
-    // A timer started while profiling was off has nothing to measure from.
-    if (!hw::PhysicsWorld::stepProfiling() || (m_start_sec == 0 && m_start_usec == 0)) return 0.0f;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    const double us = (double(t.tv_sec) - double(m_start_sec)) * 1e6 + (double(t.tv_nsec / 1000) - double(m_start_usec));
-    return float(us / 1000.0);
-}
-
-// A body's broad-phase box is fattened ahead of it by four steps' travel, so a fast body could
-// stay in it for four steps; but the library also throws the box away as soon as it is more than
-// four tenths of a metre larger than a fresh one, which for anything faster than 20 m/s is every
-// step: a thrown limb or a flying piece then leaves and re-enters the tree and searches it for
-// new pairs every step. This stands in for the library's own move (reached the same way as the
-// timer above) and lets the box be larger by the step's travel as well before it counts as too
-// large: a fast body keeps its box until it leaves it, and one that slows down or stops gets a
-// tight box again as before. The box always contains the body, so no pair is missed.
-bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& displacement) {
-    b2Assert(0 <= proxyId && proxyId < m_nodeCapacity);
-    b2Assert(m_nodes[proxyId].IsLeaf());
-
-    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
-    b2AABB fatAABB;
-    fatAABB.lowerBound = aabb.lowerBound - r;
-    fatAABB.upperBound = aabb.upperBound + r;
-
-    // Predict the travel ahead.
-    const b2Vec2 d = b2_aabbMultiplier * displacement;
-    if (d.x < 0.0f) fatAABB.lowerBound.x += d.x; else fatAABB.upperBound.x += d.x;
-    if (d.y < 0.0f) fatAABB.lowerBound.y += d.y; else fatAABB.upperBound.y += d.y;
-
-    const b2AABB& treeAABB = m_nodes[proxyId].aabb;
-    if (treeAABB.Contains(aabb)) {
-        const b2Vec2 slack = 4.0f * r + b2Abs(d);
-        b2AABB hugeAABB;
-        hugeAABB.lowerBound = fatAABB.lowerBound - slack;
-        hugeAABB.upperBound = fatAABB.upperBound + slack;
-        if (hugeAABB.Contains(treeAABB)) return false;
-        // Otherwise the box has grown too large for how fast the body now moves.
-    }
-
-    RemoveLeaf(proxyId);
-    m_nodes[proxyId].aabb = fatAABB;
-    InsertLeaf(proxyId);
-    m_nodes[proxyId].moved = true;
-    return true;
-}
-
-// Box2D works out the time of impact of every pair that a body moving fast for its size has
-// with fixed ground, each step, even when the two cannot meet during it: most of them are a
-// limb or a piece passing above the ground, or a crate resting on it. Each such search costs
-// as much as a few of the solver's iterations. This stands in for the library's function
-// (reached the same way as the timer above) and answers "apart for the whole step" at once when
-// a cheap bound shows it, which is exactly what the search would conclude; any other pair goes
-// on to the library's own search.
-namespace {
-
-bool StaysPut(const b2Sweep& s) { return s.c0 == s.c && s.a0 == s.a; }
-
-// How far each point of a shape can be from the sweep's centre of mass.
-float Reach(const b2DistanceProxy& p, const b2Sweep& s) {
-    float r2 = 0;
-    for (int i = 0; i < p.m_count; ++i) r2 = b2Max(r2, b2DistanceSquared(p.m_vertices[i], s.localCenter));
-    return b2Sqrt(r2);
-}
-
-// A box holding the shape over the whole sweep: its centre's path, widened by its reach.
-void SweptBox(const b2Sweep& s, float reach, b2Vec2& lo, b2Vec2& hi) {
-    lo = b2Min(s.c0, s.c) - b2Vec2(reach, reach);
-    hi = b2Max(s.c0, s.c) + b2Vec2(reach, reach);
-}
-
-// Whether a shape stays more than `clearance` from the line through a still edge, on either
-// side, throughout its sweep. Along the edge's normal n each corner is at n·c + n·R(a)u, with c
-// the centre of mass moving straight between its ends and u the corner about it; turning by
-// at most |a − a0| moves n·R(a)u by at most |a − a0|·|u| from its value at the start.
-bool ClearOfEdge(const b2DistanceProxy& edge, const b2Sweep& es, const b2DistanceProxy& other, const b2Sweep& os,
-                 float reach, float clearance) {
-    if (edge.m_count != 2 || !StaysPut(es)) return false;
-    b2Transform xf;
-    es.GetTransform(&xf, 0.0f);
-    const b2Vec2 e0 = b2Mul(xf, edge.m_vertices[0]), e1 = b2Mul(xf, edge.m_vertices[1]);
-    b2Vec2 n = b2Cross(e1 - e0, 1.0f);
-    if (n.Normalize() < b2_epsilon) return false;
-    const b2Rot q0(os.a0);
-    float low = FLT_MAX, high = -FLT_MAX;
-    for (int i = 0; i < other.m_count; ++i) {
-        const float along = b2Dot(n, b2Mul(q0, other.m_vertices[i] - os.localCenter));
-        low = b2Min(low, along);
-        high = b2Max(high, along);
-    }
-    const float turn = b2Abs(os.a - os.a0) * reach, line = b2Dot(n, e0);
-    const float c0 = b2Dot(n, os.c0), c1 = b2Dot(n, os.c);
-    return b2Min(c0, c1) + low - turn - line > clearance || line - (b2Max(c0, c1) + high + turn) > clearance;
-}
-
-// True when the two cores stay farther apart than the search's touching distance (its target
-// plus its tolerance of a quarter slop) for the whole sweep, with another quarter slop to spare.
-bool ApartThroughout(const b2TOIInput& in) {
-    const float totalRadius = in.proxyA.m_radius + in.proxyB.m_radius;
-    const float clearance = b2Max(b2_linearSlop, totalRadius - 3.0f * b2_linearSlop) + 0.5f * b2_linearSlop;
-    const float reachA = Reach(in.proxyA, in.sweepA), reachB = Reach(in.proxyB, in.sweepB);
-    b2Vec2 aLo, aHi, bLo, bHi;
-    SweptBox(in.sweepA, reachA, aLo, aHi);
-    SweptBox(in.sweepB, reachB, bLo, bHi);
-    if (b2Max(b2Max(aLo.x - bHi.x, bLo.x - aHi.x), b2Max(aLo.y - bHi.y, bLo.y - aHi.y)) > clearance) return true;
-    return ClearOfEdge(in.proxyA, in.sweepA, in.proxyB, in.sweepB, reachB, clearance) ||
-           ClearOfEdge(in.proxyB, in.sweepB, in.proxyA, in.sweepA, reachA, clearance);
-}
-
-}  // namespace
-
-hw::TimeOfImpactFn hw::LibraryTimeOfImpact() {
-    static const TimeOfImpactFn fn = [] {
-        auto f = reinterpret_cast<TimeOfImpactFn>(dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput"));
-        if (!f) {
-            std::fprintf(stderr, "the physics library's time of impact cannot be found: %s\n", dlerror());
-            std::abort();
-        }
-        return f;
-    }();
-    return fn;
-}
-
-void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input) {
-    if (ApartThroughout(*input)) {
-        output->state = b2TOIOutput::e_separated;
-        output->t = input->tMax;
-        return;
-    }
-    hw::LibraryTimeOfImpact()(output, input);
-}

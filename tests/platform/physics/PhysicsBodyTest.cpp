@@ -7,9 +7,12 @@
 
 #include <box2d/b2_distance.h>
 #include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
 
 #include "PhysicsTestSupport.h"
-#include "platform/physics/PhysicsInternal.h"
+
+// Box2D's count of its time-of-impact searches (b2_time_of_impact.cpp).
+extern int32 b2_toiCalls;
 
 namespace {
 
@@ -118,15 +121,11 @@ TEST_F(Bodies, AFastBodyKeepsItsBroadPhaseBoxUntilItLeavesIt) {
     EXPECT_LT(ball->position().x, crate->position().x);
 }
 
-// The program answers Box2D's time-of-impact searches that a quick bound settles itself and
-// hands the others to the library's own search: over a spread of shapes thrown and spun past a
-// piece of ground, resting on it, and passing each other, both say touching or not alike, and
-// the same time when touching.
-TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
-    const TimeOfImpactFn library = LibraryTimeOfImpact();
-    ASSERT_NE(library, nullptr);
-    ASSERT_NE(library, &b2TimeOfImpact);
-
+// Box2D's time of impact (patched) answers the pairs that a quick bound settles itself and
+// hands the others to its search: over a spread of shapes thrown and spun past a piece of
+// ground, resting on it, and passing each other, it and the search alone say touching or not
+// alike, and the same time when touching; and the quick answer settles many of them.
+TEST(TimeOfImpact, AQuickAnswerIsTheOneTheSearchGives) {
     b2EdgeShape edge;
     edge.SetOneSided({-3, -0.2f}, {-2, 0}, {2, 0.3f}, {3, 0.3f});
     b2PolygonShape plank, crate;
@@ -138,7 +137,7 @@ TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(-1, 1);
-    int touching = 0, apart = 0;
+    int touching = 0, apart = 0, quick = 0;
     for (int i = 0; i < 20000; ++i) {
         const b2Shape* mover = movers[i % 3];
         const bool againstEdge = i % 4 != 3;
@@ -162,8 +161,10 @@ TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
         in.tMax = 1;
 
         b2TOIOutput ours, theirs;
+        const int32 searches = b2_toiCalls;
         b2TimeOfImpact(&ours, &in);
-        library(&theirs, &in);
+        if (b2_toiCalls == searches) ++quick;
+        b2TimeOfImpactSearch(&theirs, &in);
         const bool oursTouch = ours.state == b2TOIOutput::e_touching, theirsTouch = theirs.state == b2TOIOutput::e_touching;
         ASSERT_EQ(oursTouch, theirsTouch) << "case " << i;
         if (theirsTouch) {
@@ -176,6 +177,8 @@ TEST(TimeOfImpact, AQuickAnswerIsTheOneTheLibrarysSearchGives) {
     // The spread holds both answers in number.
     EXPECT_GT(touching, 1000);
     EXPECT_GT(apart, 1000);
+    // Most pairs that stay apart never reach the search.
+    EXPECT_GT(quick, apart / 2);
 }
 
 // A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
