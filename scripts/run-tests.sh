@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the generated sections, sprites and sounds checked against their tools,
-# the Release build with Ninja and its tests, the unit tests under
+# the Release build with Ninja and its tests, the kill test of the store, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and a
 # short run of the benchmarks. Bounded to fit a 2-core CI machine.
 set -euo pipefail
@@ -47,6 +47,9 @@ echo "== The Debian package"
 echo "== Every source and header builds without the precompiled headers"
 # Syntax only, once each: a file that leans on the precompiled headers for an include fails here.
 python3 scripts/check-includes.py build -j "$jobs"
+
+echo "== Kill test (100 kills of each scenario)"
+./scripts/kill-test.sh --count 100 --jobs "$jobs"
 
 echo "== Unit tests under ASan+UBSan"
 # -O1 with line tables: a quicker build, and reports still name the lines.

@@ -143,6 +143,8 @@ int RunGame(const RunOptions& o) {
 
     // The scene's own fault is in the log (and on stderr) already.
     if (!engine.scenes().LoadSceneNow(scene)) return 1;
+    // Beside it, the notice that the progress cannot be saved; it stays through every load.
+    engine.scenes().LoadSceneNow("save_notice", LoadSceneMode::Additive);
 
     // Scripted steps become the events a player would make: pushed to the window's queue, or
     // headless handed to the same translation the window uses.
@@ -187,6 +189,12 @@ int RunGame(const RunOptions& o) {
         last = now;
         engine.RunFrame(dt);
         ++frames;
+        // A scene the game goes to that cannot be loaded leaves nothing to play.
+        if (engine.scenes().failedLoads() > 0) {
+            std::cerr << "hillwreck: cannot go on: " << engine.scenes().lastError() << "\n";
+            status = 1;
+            break;
+        }
         // Esc closes the open window first; with none open it quits, outside a level.
         if (engine.input().GetKeyDown(Key::Escape) && !engine.ui().backHandled() && EscapeQuits(engine))
             engine.RequestQuit();

@@ -181,10 +181,12 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             PrefsStore::Close();
             return 1;
         }
-        bool ok = intValue     ? PrefsStore::SetInt(key, *intValue)
-                  : floatValue ? PrefsStore::SetFloat(key, *floatValue)
-                               : PrefsStore::SetString(key, text);
-        PrefsStore::Close();
+        const bool set = intValue     ? PrefsStore::SetInt(key, *intValue)
+                         : floatValue ? PrefsStore::SetFloat(key, *floatValue)
+                                      : PrefsStore::SetString(key, text);
+        // A write that another program's lock held back is tried once more as the store closes.
+        const bool waiting = !set && PrefsStore::HasUnsavedChanges();
+        const bool ok = PrefsStore::Close() && (set || waiting);
         if (!ok) {
             err << "save: cannot store \"" << key << "\" in " << file.string() << "\n";
             return 1;
@@ -205,8 +207,8 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return 1;
         }
         const bool had = PrefsStore::HasKey(key);
-        const bool ok = !had || PrefsStore::DeleteKey(key);
-        PrefsStore::Close();
+        const bool deleted = !had || PrefsStore::DeleteKey(key) || PrefsStore::HasUnsavedChanges();
+        const bool ok = PrefsStore::Close() && deleted;
         if (!ok) {
             err << "save: cannot delete \"" << key << "\" from " << file.string() << "\n";
             return 1;

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/host/Analytics.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "services/AD.h"
 #include "state/GameController.h"
@@ -106,6 +107,8 @@ void LevelController::GameLost() {
     SendResultEvent();
     distance = std::fabs(carController->transform().position().x - startPosition->transform().position().x);
     averageSpeed = AverageSpeed(distance, time);
+    // The three best results, stored together.
+    hw::PrefsStore::Transaction results;
     UpdateBestResults();
     levelUIController->GameLostRC();
     if (AD* ad = AD::Instance.get()) ad->WinLoseAD();
@@ -114,6 +117,8 @@ void LevelController::GameLost() {
 void LevelController::SectionFinished() {
     carController->StopCar();
     if (isGameover) return;
+    // The best results, the car, the section and the stage are stored together or not at all.
+    hw::PrefsStore::Transaction progress;
     isGameover = true;
     SendResultEvent();
     distance = std::fabs(finishPosition->transform().position().x - startPosition->transform().position().x);

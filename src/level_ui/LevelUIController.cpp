@@ -391,6 +391,8 @@ void LevelUIController::RefreshSoundToggle() {
 }
 
 void LevelUIController::CallPauseMenu() {
+    // A run that has ended has nothing left to pause; its result is on its way.
+    if (LevelController::isGameover) return;
     Click();
     Tweens().PauseAll();
     hw::Time::SetTimeScale(0);
@@ -425,7 +427,7 @@ void LevelUIController::SelectIfDesktop(hw::Button* button) {
 
 void LevelUIController::ContinuePlay() {
     Click();
-    if (GameData::IsSoundsEnabled())
+    if (GameData::IsSoundsEnabled() && !LevelController::isGameover)
         if (CarController* car = Car()) {
             car->PlayEngineSound();
             if (car->isTurboEnabled) car->PlayTurboSound();

@@ -156,6 +156,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
     void OnApplicationFocus(bool hasFocus) override;
+    void OnDestroy() override;
     static void Reflect(hw::Fields<LevelUIController>& f);
 
 private:
@@ -179,6 +180,10 @@ private:
     void SetResultScreen();
     void ResultScreenIn();
     void AnimateResultScreen();
+    // The run's coins by row and their total, counted once.
+    void CountRunCoins();
+    // Pays the run's total and stores it as "menuAdReward", together and once per run.
+    void PayRun();
     void WriteFinalValues();
     void EnableResultButtons();
     void AdCoinAnimation(float delay, int coins);
@@ -189,4 +194,6 @@ private:
     int backHandler_ = 0;
     int pauseBackHandler_ = 0;
     int resultBackHandler_ = 0;
+    bool runCoinsCounted_ = false;
+    bool runPaid_ = false;
 };

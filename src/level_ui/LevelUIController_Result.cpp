@@ -184,7 +184,7 @@ void LevelUIController::AnimateResultScreen() {
     distBarfillAmount = f;
     hw::GameObject* owner = resultScreenWindow->gameObject();
     if (resScrn_distanceBar) hw::TweenFillAmount(resScrn_distanceBar, f, f);
-    const float coef = CoinManager::carCoinsCoef[size_t(LevelController::carIndexForBonus) % 4];
+    CountRunCoins();
 
     hw::WeakRef<LevelUIController> self(this);
     auto label = [self](hw::Label* LevelUIController::* field) {
@@ -199,7 +199,6 @@ void LevelUIController::AnimateResultScreen() {
     CountUp(owner, distanceDiff, f, f, [distanceDiffText, p = distDiffPrefix](int v) {
         distanceDiffText(p + std::to_string(v) + " m");
     });
-    distanceCoins = int(LevelController::distance * CoinManager::distanceCoinUnit * float(CoinManager::coinDoubler) * coef);
     auto distanceCoinsText = label(&LevelUIController::resScrn_distanceCoinsText);
     CountUp(owner, float(distanceCoins), f, f, [distanceCoinsText](int v) { distanceCoinsText(Coins(v)); }, 8);
 
@@ -210,12 +209,10 @@ void LevelUIController::AnimateResultScreen() {
     CountUp(owner, zombiesHitDiff, 2 * f, f, [zombiesDiffText, p = zombiesHitPrefix](int v) {
         zombiesDiffText(p + std::to_string(v));
     });
-    zombieCoins = int(coef * float(LevelController::zombieCoins * CoinManager::coinDoubler));
     auto zombieCoinsText = label(&LevelUIController::resScrn_zombiesHitCoinsText);
     CountUp(owner, float(zombieCoins), 2 * f, f, [zombieCoinsText](int v) { zombieCoinsText(Coins(v)); }, 4);
 
-    // The speed row, in km/h from here on.
-    LevelController::averageSpeed *= kKmhPerUnit;
+    // The speed row, in km/h.
     auto speedText = label(&LevelUIController::resScrn_averageSpeedText);
     CountUp(owner, LevelController::averageSpeed, 3 * f, f,
             [speedText](int v) { speedText(std::to_string(v) + " km/h"); });
@@ -223,13 +220,8 @@ void LevelUIController::AnimateResultScreen() {
     CountUp(owner, avgSpeedDiff, 3 * f, f, [speedDiffText, p = avgSpeedPrefix](int v) {
         speedDiffText(p + std::to_string(v) + " km/h");
     });
-    averageSpeedCoins = int(LevelController::averageSpeed * CoinManager::averageSpeedCoinUnit *
-                            float(CoinManager::coinDoubler) * coef);
     auto speedCoinsText = label(&LevelUIController::resScrn_averageSpeedCoinsText);
     CountUp(owner, float(averageSpeedCoins), 3 * f, f, [speedCoinsText](int v) { speedCoinsText(Coins(v)); }, 4);
-
-    totalCoins = distanceCoins + zombieCoins + averageSpeedCoins;
-    hw::PrefsStore::SetInt("menuAdReward", totalCoins);
 
     // The total, and the video's offer with it.
     auto totalText = label(&LevelUIController::resScrn_totalCoinsText);
@@ -249,8 +241,37 @@ void LevelUIController::AnimateResultScreen() {
         });
 
     // Paid at once: leaving before the count-up ends loses nothing.
-    CoinManager::AddCoins(totalCoins);
+    PayRun();
     canSkip = true;
+}
+
+void LevelUIController::CountRunCoins() {
+    if (runCoinsCounted_) return;
+    runCoinsCounted_ = true;
+    const float coef = CoinManager::carCoinsCoef[size_t(LevelController::carIndexForBonus) % 4];
+    distanceCoins = int(LevelController::distance * CoinManager::distanceCoinUnit * float(CoinManager::coinDoubler) * coef);
+    zombieCoins = int(coef * float(LevelController::zombieCoins * CoinManager::coinDoubler));
+    // The run's speed reads km/h from here on.
+    LevelController::averageSpeed *= kKmhPerUnit;
+    averageSpeedCoins = int(LevelController::averageSpeed * CoinManager::averageSpeedCoinUnit *
+                            float(CoinManager::coinDoubler) * coef);
+    totalCoins = distanceCoins + zombieCoins + averageSpeedCoins;
+}
+
+void LevelUIController::PayRun() {
+    if (runPaid_) return;
+    runPaid_ = true;
+    hw::PrefsStore::Transaction payout;
+    hw::PrefsStore::SetInt("menuAdReward", totalCoins);
+    CoinManager::AddCoins(totalCoins);
+}
+
+void LevelUIController::OnDestroy() {
+    // A finished run left before its count-up began (the game closed while the level dimmed
+    // or an advert card showed) is paid on its way out.
+    if (resultScreen == 0) return;
+    CountRunCoins();
+    PayRun();
 }
 
 void LevelUIController::EnableResultButtons() {

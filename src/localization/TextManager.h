@@ -46,7 +46,8 @@
     X(resumeText, Key(LString::RESUME))                                \
     X(outOfFuelText, Key(LString::FAIL_1))                             \
     X(outOfTurboText, Key(LString::FAIL_2))                            \
-    X(tooSlowText, Key(LString::FAIL_3))
+    X(tooSlowText, Key(LString::FAIL_3))                               \
+    X(progressNotSavedText, Key(LString::NOTSAVED))
 
 // Chooses and stores the language and holds the upper-cased texts that the scenes' text
 // controllers copy into their labels. Class-wide only.

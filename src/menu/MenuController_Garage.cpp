@@ -140,6 +140,8 @@ void MenuController::SetBuyButton() {
 
 void MenuController::BuyUpgrade() {
     const int car = GameData::actualCarIndex, kind = actualUpgradeIdx;
+    // The coins, the level and the turbo tutorial's flag are stored together or not at all.
+    hw::PrefsStore::Transaction purchase;
     if (musicController) musicController->PlayKatchingSound();
     CoinManager::Buy(actualUpgradePrice);
     GameData::IncreaseCarUpdateLevel(car, kind);

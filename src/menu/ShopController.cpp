@@ -165,6 +165,9 @@ hw::Routine ShopController::TimeText() {
 }
 
 void ShopController::ClaimBonus() {
+    // The coins and the claim's date and count are stored together: a claim is paid once. The
+    // reminder is written before they are, so a stored claim always has its notification.
+    hw::PrefsStore::Transaction claim;
     CoinManager::AddCoins(dailyBonusCoins);
     if (menuController) menuController->ShopCoinAnimation(0);
     if (claimButton) claimButton->interactable = false;
@@ -184,6 +187,8 @@ void ShopController::ClaimBonus() {
 }
 
 void ShopController::BuyWalletOfCash() {
+    // The coins (and a first countdown's date) are stored with the reminder written.
+    hw::PrefsStore::Transaction reward;
     CoinManager::AddCoins(smallPackCoins);
     if (menuController) menuController->ShopCoinAnimation(1);
     SetNotificationIcons(false);

@@ -37,6 +37,7 @@
 #include "services/PolicyManager.h"
 #include "services/ZhuxiaoManager.h"
 #include "state/GameController.h"
+#include "state/SaveNotice.h"
 #include "state/SceneLoader.h"
 #include "state/SplashLoader.h"
 #include "vehicle/CameraFollow.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes() {
     hw::RegisterComponent<PolicyManager>("PolicyManager");
     hw::RegisterComponent<ZhuxiaoManager>("ZhuxiaoManager");
     hw::RegisterComponent<GameController>("GameController");
+    hw::RegisterComponent<SaveNotice>("SaveNotice");
     hw::RegisterComponent<SceneLoader>("SceneLoader");
     hw::RegisterComponent<SplashLoader>("SplashLoader");
     hw::RegisterComponent<CameraFollow>("CameraFollow");

@@ -45,10 +45,13 @@ void GameController::RunBootstrap() {
     GameData::LoadGameData();
     CoinManager::LoadCoins();
 
+    // The migration is stored whole or not at all: cut short, it runs again from the old save
+    // at the next start, since the mark that it ran goes with it.
+    PrefsStore::Transaction bootstrap;
     if (!PrefsStore::HasKey("isFirstStart")) {
-        PrefsStore::SetInt("isFirstStart", 0);
         MigrateOldKeys();
         MigrateOldUpgradeFile(hw::Paths::DataDir() / "unlockedUpdates.data");
+        PrefsStore::SetInt("isFirstStart", 0);
     }
 
     if (GameData::showTutorial && CoinManager::coins == 0) {

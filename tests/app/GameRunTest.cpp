@@ -33,6 +33,14 @@ protected:
         return file;
     }
     hwtest::BinaryRun Run(const std::string& args) { return hwtest::RunHillwreck(args + " --data-dir " + Dir()); }
+    // The game and its resources copied into `folder`, which everyone may read; the copy finds
+    // the resources beside it. Returns the copy's program.
+    static fs::path InstallInto(const fs::path& folder) {
+        chmod(folder.c_str(), 0755);
+        fs::copy_file(HILLWRECK_BINARY, folder / "hillwreck");
+        fs::copy(HILLWRECK_SOURCE_DIR "/resources", folder / "resources", fs::copy_options::recursive);
+        return folder / "hillwreck";
+    }
     static int Count(const std::string& text, const std::string& part) {
         int n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -84,29 +92,59 @@ TEST_F(GameRun, ASecondGameOnTheSameDataFolderIsTurnedAway) {
     EXPECT_EQ(Run("--headless --scene menu --frames 2").status, 0);
 }
 
-// As another user, the data folder below is one the game can read but not write.
+// A data folder the game can read but not write, or a store file in it that is write-protected
+// while the folder is not (as another user when the tests run as root, to whom both are so): the
+// stored progress is played, the game says that nothing of the run will be kept, and the file
+// stays as it was.
 TEST_F(GameRun, AFolderThatCannotBeWrittenIsPlayedFromAndSaysNothingWillBeKept) {
-    hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
-    hw::PrefsStore::SetInt("coins", 400);
-    hw::PrefsStore::SetInt("isFirstStart", 0);
-    hw::PrefsStore::Close();
-    std::string prefix;
-    if (geteuid() == 0) {
-        // Root writes anywhere; the game plays as nobody, to whom the folder is read-only.
-        chmod(data_.path().c_str(), 0755);
-        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    } else {
-        chmod(data_.path().c_str(), 0555);
+    const fs::path file = data_.path() / "prefs.sqlite";
+    std::string game = HILLWRECK_BINARY;
+    hwtest::TempDir install;
+    const bool root = geteuid() == 0;
+    // Nobody may not reach the checkout (a clone in a private folder), so the game plays from a
+    // copy that everyone can read.
+    if (root) game = "setpriv --reuid=65534 --regid=65534 --clear-groups " + InstallInto(install.path()).string();
+    struct Case {
+        const char* name;
+        mode_t folder, store;
+    };
+    const Case cases[] = {
+        {"the folder", mode_t(root ? 0755 : 0555), 0644},
+        {"the store file", mode_t(root ? 0777 : 0755), 0444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chmod(data_.path().c_str(), 0700);
+        fs::remove_all(data_.path());
+        fs::create_directories(data_.path());
+        hw::PrefsStore::Open(file);
+        hw::PrefsStore::SetInt("coins", 400);
+        hw::PrefsStore::SetInt("isFirstStart", 0);
+        hw::PrefsStore::Close();
+        chmod(file.c_str(), c.store);
+        chmod(data_.path().c_str(), c.folder);
+        auto before = fs::last_write_time(file);
+        auto r = hwtest::RunCommand(game + " --headless --scene menu --frames 3 --dump-state --data-dir " + Dir());
+        chmod(data_.path().c_str(), 0700);
+        chmod(file.c_str(), 0644);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto state = nlohmann::json::parse(r.out);
+        EXPECT_EQ(state["CoinManager"]["coins"], 400) << "the stored coins, not a fresh player's";
+        EXPECT_NE(r.err.find("nothing of this run will be kept"), std::string::npos) << r.err;
+        EXPECT_EQ(fs::last_write_time(file), before);
     }
-    auto before = fs::last_write_time(data_.path() / "prefs.sqlite");
-    std::string cmd = prefix + HILLWRECK_BINARY " --headless --scene menu --frames 3 --dump-state --data-dir " + Dir();
-    auto r = hwtest::RunCommand(cmd);
-    chmod(data_.path().c_str(), 0700);
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto state = nlohmann::json::parse(r.out);
-    EXPECT_EQ(state["CoinManager"]["coins"], 400) << "the stored coins, not a fresh player's";
-    EXPECT_NE(r.err.find("nothing of this run will be kept"), std::string::npos) << r.err;
-    EXPECT_EQ(fs::last_write_time(data_.path() / "prefs.sqlite"), before);
+}
+
+// The splash goes on to the menu; a menu that cannot be loaded ends the game with an error that
+// names it, not a black window.
+TEST_F(GameRun, AMenuThatCannotBeLoadedEndsTheGameWithAnError) {
+    hwtest::TempDir install;
+    const fs::path game = InstallInto(install.path());
+    std::ofstream(install.path() / "resources/scenes/menu.json") << "{\"objects\": [";
+    auto r = hwtest::RunCommand(game.string() + " --headless --seconds 20 --data-dir " + Dir());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("hillwreck: cannot go on: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("menu.json"), std::string::npos) << r.err;
 }
 
 TEST_F(GameRun, BadScenesAndScriptsAreClearErrors) {

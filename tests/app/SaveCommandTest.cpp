@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "app/SaveCommand.h"
 #include "platform/prefs/PackedArray.h"
@@ -132,6 +135,33 @@ TEST_F(SaveCommandTest, BadCommandLines) {
     EXPECT_EQ(RunSaveCommand({}, o, e), 2);
     EXPECT_EQ(RunSaveCommand({"show", "--data-dir"}, o, e), 2);
     EXPECT_NE(e.str().find("--data-dir needs a directory"), std::string::npos);
+}
+
+// Another program holding the store's write lock: a set waits for it as the store closes, and
+// tells whether the value went in.
+TEST_F(SaveCommandTest, ASetWaitsForAnotherProgramsLockAndSaysWhetherItWentIn) {
+    ASSERT_EQ(Run({"set", "coins", "int", "1"}), 0) << err.str();
+    PrefsStore::Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(Run({"set", "coins", "int", "2"}), 0) << err.str();
+    release.join();
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_NE(out.str().find("\"coins\":{\"type\":\"int\",\"value\":2}"), std::string::npos) << out.str();
+
+    // Held for longer than the store waits: the set fails, and says so.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Run({"set", "coins", "int", "3"}), 1);
+    EXPECT_NE(err.str().find("cannot store \"coins\""), std::string::npos) << err.str();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_NE(out.str().find("\"value\":2}"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -195,30 +195,56 @@ TEST_F(ResultScreen, LosingFocusOnTheResultScreenDoesNotPause) {
     EXPECT_FALSE(ui().pauseWindow->gameObject()->activeSelf());
 }
 
-// The window may lose the focus after the run ended but before the result window came in (an
-// advert card at the end of a run does that): the pause window opens, Esc closes it, and Esc
-// still skips the count-up and then leaves through the garage button.
-TEST_F(ResultScreen, APauseBeforeTheResultCameInLeavesEscWorkingOnBoth) {
-    DriveUntilLost();
-    ASSERT_FALSE(ui().resultScreenWindow->gameObject()->activeInHierarchy());
-    ui().OnApplicationFocus(false);
-    ASSERT_TRUE(ui().isPaused);
-    auto escape = [this] {
-        engine().input().PostKey(hw::Key::Escape, true);
-        Frames(1);
-        engine().input().PostKey(hw::Key::Escape, false);
-        Frames(1);
-    };
-    escape();
-    Frames(30);  // the window's slide out (frames: paused, no game time passes)
-    EXPECT_FALSE(ui().isPaused) << "Esc closed the pause window";
-    UntilCounting();
-    escape();
-    EXPECT_TRUE(ui().resScrn_garageButton->IsInteractable()) << "Esc skipped the count-up";
-    escape();
-    for (int i = 0; i < 120 && engine().scenes().GetActiveScene()->name().rfind("lvl_", 0) == 0; ++i) Frames(1);
-    EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos)
-        << "Esc took the garage button";
+// At a run's end the host's advert card takes the focus while the level dims, before the result
+// window comes in. No pause window opens over the ended run, its engine stays quiet, and the run
+// is paid once however the player leaves it: through the result window (Esc skips the count-up,
+// then takes the garage button), or by closing the game while the card shows or after the payout.
+TEST_F(ResultScreen, ACardAtTheRunsEndOpensNoPauseAndTheRunIsPaidOnceHoweverItIsLeft) {
+    enum class Leave { ThroughTheGarageButton, ClosingTheGameUnderTheCard, ClosingTheGameAfterThePayout };
+    for (Leave leave : {Leave::ThroughTheGarageButton, Leave::ClosingTheGameUnderTheCard,
+                        Leave::ClosingTheGameAfterThePayout}) {
+        SCOPED_TRACE(int(leave));
+        hw::PrefsStore::SetInt("coins", 300);
+        CoinManager::coins = 300;
+        DriveUntilLost();
+        const Expected e = FromRun(LevelController::distance, LevelController::averageSpeed,
+                                   LevelController::zombieCoins, 0);
+        ASSERT_GT(e.total, 0);
+        ASSERT_FALSE(ui().resultScreenWindow->gameObject()->activeInHierarchy());
+        engine().PostFocusChange(false);  // the card comes up
+        Frames(5);
+        EXPECT_FALSE(ui().isPaused);
+        EXPECT_FALSE(ui().pauseWindow->gameObject()->activeSelf());
+        if (leave == Leave::ClosingTheGameUnderTheCard) {
+            EXPECT_EQ(CoinManager::coins, 300) << "not paid yet";
+            engine().scenes().UnloadAll();
+        } else {
+            engine().PostFocusChange(true);  // the card closes
+            UntilCounting();
+            EXPECT_FALSE(ui().isPaused);
+            EXPECT_FALSE(car().engineSound->isPlaying()) << "no engine over the result";
+            if (leave == Leave::ClosingTheGameAfterThePayout) {
+                engine().scenes().UnloadAll();
+            } else {
+                auto escape = [this] {
+                    engine().input().PostKey(hw::Key::Escape, true);
+                    Frames(1);
+                    engine().input().PostKey(hw::Key::Escape, false);
+                    Frames(1);
+                };
+                escape();
+                EXPECT_TRUE(ui().resScrn_garageButton->IsInteractable()) << "Esc skipped the count-up";
+                escape();
+                for (int i = 0; i < 120 && engine().scenes().GetActiveScene()->name().rfind("lvl_", 0) == 0; ++i)
+                    Frames(1);
+                EXPECT_EQ(engine().scenes().GetActiveScene()->name().rfind("lvl_", 0), std::string::npos)
+                    << "Esc took the garage button";
+            }
+        }
+        EXPECT_EQ(CoinManager::coins, 300 + e.total);
+        EXPECT_EQ(hw::PrefsStore::GetInt("coins"), 300 + e.total) << "stored, once";
+        EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), e.total);
+    }
 }
 
 // Every run pays at the coefficient of the car driven in it, lost as well as finished: a lost

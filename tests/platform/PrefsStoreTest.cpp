@@ -2,13 +2,16 @@
 
 #include <csignal>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/FillingDisk.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -18,6 +21,15 @@ using hw::PrefsStore;
 class PrefsStoreTest : public hwtest::GameTest {
 protected:
     std::filesystem::path StoreFile() const { return dir / "prefs.sqlite"; }
+
+    // What the file holds, read by a connection of its own, as "key=value" lines.
+    std::string OnDisk() const {
+        auto read = PrefsStore::ReadFile(StoreFile());
+        std::string out;
+        for (const auto& e : read.entries)
+            out += e.key + "=" + (e.type == PrefsStore::Type::Int ? std::to_string(std::get<int>(e.value)) : "?") + "\n";
+        return out;
+    }
 
     std::vector<std::filesystem::path> AsideFiles() const {
         std::vector<std::filesystem::path> out;
@@ -216,6 +228,139 @@ TEST_F(PrefsStoreTest, KilledProcessKeepsEveryCommittedValue) {
     EXPECT_EQ(PrefsStore::GetInt("before"), 1);
     EXPECT_FALSE(PrefsStore::HasKey("B"));
     EXPECT_TRUE(hw::Log::Captured().empty());
+}
+
+// The writes of a transaction reach the file together when the outermost one ends; until then
+// the store's own reads see them and the file does not.
+TEST_F(PrefsStoreTest, ATransactionsWritesReachTheFileTogetherAtItsEnd) {
+    PrefsStore::SetInt("coins", 100);
+    PrefsStore::SetInt("gone", 1);
+    {
+        PrefsStore::Transaction purchase;
+        PrefsStore::SetInt("coins", 88);
+        {
+            PrefsStore::Transaction inner;
+            PrefsStore::SetInt("level", 1);
+            PrefsStore::DeleteKey("gone");
+        }
+        EXPECT_EQ(PrefsStore::GetInt("coins"), 88);
+        EXPECT_EQ(PrefsStore::GetInt("level"), 1);
+        EXPECT_FALSE(PrefsStore::HasKey("gone"));
+        EXPECT_EQ(PrefsStore::All().size(), 2u);
+        EXPECT_EQ(OnDisk(), "coins=100\ngone=1\n") << "an inner one joins the outermost";
+    }
+    EXPECT_EQ(OnDisk(), "coins=88\nlevel=1\n");
+    EXPECT_FALSE(PrefsStore::HasUnsavedChanges());
+}
+
+// A commit that fails leaves the file as it was before the whole transaction, says so, and keeps
+// the writes for the next commit, which writes them with its own, still together.
+TEST_F(PrefsStoreTest, AFailedCommitLeavesTheFileAsItWasAndTheNextOneTakesItsWrites) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail, mend;
+    };
+    hwtest::FillingDisk disk;
+    sqlite3* other = nullptr;
+    const Case cases[] = {
+        {"a full disk", [&] { disk.FillAfter(0); }, [&] { disk.Empty(); }},
+        {"a disk that fills during the commit", [&] { disk.FillAfter(1); }, [&] { disk.Empty(); }},
+        {"another program holding the write lock",
+         [&] {
+             ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         }},
+        {"a file system turned read-only (writes fail with an I/O error)",
+         [&] { disk.FillAfter(0, SQLITE_IOERR_WRITE); }, [&] { disk.Empty(); }},
+        {"a file that refuses writes (SQLITE_READONLY)", [&] { disk.FillAfter(0, SQLITE_READONLY); },
+         [&] { disk.Empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsStore::Close();
+        std::filesystem::remove(StoreFile());
+        hw::Log::ClearCaptured();
+        PrefsStore::SetInt("coins", 100);
+        const std::string before = OnDisk();
+        c.fail();
+        {
+            PrefsStore::Transaction purchase;
+            PrefsStore::SetInt("coins", 88);
+            PrefsStore::SetInt("level", 1);
+        }
+        EXPECT_EQ(OnDisk(), before);
+        EXPECT_TRUE(Logged("cannot write coins, level")) << "the failure is told";
+        EXPECT_TRUE(PrefsStore::HasUnsavedChanges());
+        EXPECT_EQ(PrefsStore::GetInt("coins"), 88) << "the game goes on with what the player did";
+        c.mend();
+        EXPECT_TRUE(PrefsStore::SetInt("turboTutorial", 1));
+        EXPECT_EQ(OnDisk(), "coins=88\nlevel=1\nturboTutorial=1\n");
+        EXPECT_FALSE(PrefsStore::HasUnsavedChanges());
+    }
+}
+
+// A disk that is full when the game starts: the progress is read and played, and the game says
+// that nothing of the run will be kept; the file stays as it was.
+TEST_F(PrefsStoreTest, AStoreOnAFullDiskIsPlayedFromAndNothingIsWritten) {
+    hwtest::FillingDisk disk;
+    PrefsStore::SetInt("coins", 400);
+    PrefsStore::Close();
+    const auto bytes = hwtest::ReadBytes(StoreFile());
+    disk.FillAfter(0);
+    EXPECT_FALSE(PrefsStore::Open(StoreFile()));
+    EXPECT_EQ(PrefsStore::GetInt("coins"), 400);
+    EXPECT_TRUE(PrefsStore::IsKeptOnlyInMemory());
+    EXPECT_TRUE(Logged("nothing of this run will be kept"));
+    PrefsStore::SetInt("coins", 500);
+    PrefsStore::Close();
+    disk.Empty();
+    EXPECT_EQ(hwtest::ReadBytes(StoreFile()), bytes);
+    EXPECT_EQ(PrefsStore::GetInt("coins"), 400);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+// A first start cut short while it makes the new store (here: the disk full at any of its
+// writes) leaves a file that the next start opens as its own, not one it calls damaged.
+TEST_F(PrefsStoreTest, ANewStoreCutShortIsNeverCalledDamaged) {
+    hwtest::FillingDisk disk;
+    PrefsStore::Open(StoreFile());
+    PrefsStore::Close();
+    const int writes = disk.writes();
+    ASSERT_GT(writes, 0);
+    for (int room = 0; room < writes; ++room) {
+        SCOPED_TRACE(room);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        disk.FillAfter(room);
+        PrefsStore::Open(StoreFile());
+        PrefsStore::Close();
+        disk.Empty();
+        EXPECT_TRUE(PrefsStore::Open(StoreFile()));
+        EXPECT_TRUE(PrefsStore::SetInt("coins", 1));
+        EXPECT_TRUE(AsideFiles().empty());
+        PrefsStore::Close();
+    }
+}
+
+// What a locked store could not take is written a little later by the frames themselves.
+TEST_F(PrefsStoreTest, WritesALockKeptOutAreWrittenByALaterFrame) {
+    PrefsStore::SetInt("coins", 100);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(PrefsStore::SetInt("coins", 88));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(OnDisk(), "coins=100\n");
+    hw::Engine engine;
+    ASSERT_TRUE(engine.RunSeconds(3));
+    EXPECT_EQ(OnDisk(), "coins=88\n");
+    EXPECT_FALSE(PrefsStore::HasUnsavedChanges());
+    EXPECT_TRUE(Logged("the changes that waited are written now"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 #include "state/GameData.h"
 #include "support/GameTest.h"
+#include "support/OldSave.h"
 
 namespace {
 
@@ -48,16 +49,8 @@ TEST_F(GameControllerTest, FreshInstall) {
 }
 
 TEST_F(GameControllerTest, ReturningPlayerOfTheEarlierVersion) {
-    PrefsStore::SetInt("actualLevel", 3);
-    PrefsStore::SetInt("actualSection", 2);
-    PrefsStore::SetInt("actualCarIndex", 2);
-    PrefsStore::SetInt("playerMoney", 1200);
-    PrefsStore::SetInt("turboTutorial", 1);
-    PrefsStore::SetInt("gameFinished", 1);
-    PrefsStore::SetInt("tutorialStep3", 1);
-    PrefsStore::SetInt("showIntro", 0);
+    hwtest::WriteOldSave(dir);
     PrefsStore::SetInt("showOutro", 1);
-    CopyFixture();
     const auto fileBefore = hwtest::ReadBytes(OldFile());
 
     Restart();

@@ -19,29 +19,35 @@
 
 namespace hwtest {
 
+// A player who has seen the intro and done the tutorial, with this balance and progress.
+inline void ReturningPlayer(int coins, int stage = 1, int section = 1) {
+    hw::PrefsStore::SetInt("isFirstStart", 0);
+    GameData::SetIntro(false);
+    GameData::SetShowTutorial(false);
+    GameData::SetActualLevelId(stage);
+    GameData::SetActualSectionId(section);
+    GameData::SetActualCarIndex(stage - 1);
+    CoinManager::coins = coins;
+    CoinManager::SaveCoins();
+}
+
+// Loads the menu and waits until the cover over it has lifted.
+inline MenuController* LoadMenuScene(hw::Engine& engine) {
+    EXPECT_TRUE(engine.scenes().LoadSceneNow("menu")) << engine.scenes().lastError();
+    hw::GameObject* o = hw::GameObject::FindWithTag("MenuController");
+    MenuController* menu = o ? o->GetComponent<MenuController>() : nullptr;
+    EXPECT_NE(menu, nullptr);
+    RunGameSeconds(engine, 1.5f);
+    return menu;
+}
+
 // The real menu scene in a headless 1280 x 720 window, played through the engine's input: taps
 // at a control's middle, keys and controller buttons.
 class MenuTest : public EngineTest {
 protected:
-    // A player who has seen the intro and done the tutorial, with this balance and progress.
-    static void Returning(int coins, int stage = 1, int section = 1) {
-        hw::PrefsStore::SetInt("isFirstStart", 0);
-        GameData::SetIntro(false);
-        GameData::SetShowTutorial(false);
-        GameData::SetActualLevelId(stage);
-        GameData::SetActualSectionId(section);
-        GameData::SetActualCarIndex(stage - 1);
-        CoinManager::coins = coins;
-        CoinManager::SaveCoins();
-    }
-
-    // Loads the menu and waits until the cover over it has lifted.
+    static void Returning(int coins, int stage = 1, int section = 1) { ReturningPlayer(coins, stage, section); }
     MenuController& LoadMenu() {
-        EXPECT_TRUE(engine().scenes().LoadSceneNow("menu")) << engine().scenes().lastError();
-        hw::GameObject* o = hw::GameObject::FindWithTag("MenuController");
-        menu_ = o ? o->GetComponent<MenuController>() : nullptr;
-        EXPECT_NE(menu_, nullptr);
-        Wait(1.5f);
+        menu_ = LoadMenuScene(engine());
         return *menu_;
     }
     MenuController& menu() { return *menu_; }

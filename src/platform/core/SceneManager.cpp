@@ -178,7 +178,10 @@ SceneReadResult SceneManager::Read(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-    if (!Known(name)) return false;
+    if (!Known(name)) {
+        ++failedLoads_;
+        return false;
+    }
     pending_.push_back({std::string(name), BuildIndexOf(name), mode, nullptr, false, {}, false, nullptr});
     return true;
 }
@@ -202,7 +205,10 @@ bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
-    if (!Known(name)) return nullptr;
+    if (!Known(name)) {
+        ++failedLoads_;
+        return nullptr;
+    }
     auto op = std::make_shared<AsyncOperation>();
     op->priority = static_cast<int>(backgroundLoadingPriority);
     // The read starts now, on its own thread; the load step follows it frame by frame.
@@ -331,6 +337,7 @@ void SceneManager::AdvancePending() {
             p.readDone = true;
             if (!p.read.scene) {
                 Fail(p.read.error);
+                ++failedLoads_;
                 p.op->failed_ = true;
                 p.op->done_ = true;
                 continue;
@@ -346,6 +353,7 @@ void SceneManager::AdvancePending() {
             p.readDone = true;
             if (!p.read.scene) {
                 Fail(p.read.error);
+                ++failedLoads_;
                 continue;
             }
         }

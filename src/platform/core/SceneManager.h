@@ -98,6 +98,9 @@ public:
     // Objects kept across loads live here.
     Scene* dontDestroyScene();
     const std::string& lastError() const { return lastError_; }
+    // Loads asked for with LoadScene or LoadSceneAsync that failed (lastError says why): the
+    // game cannot go on from one.
+    int failedLoads() const { return failedLoads_; }
 
     ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
     // Whether the load step waits for a background read to end. Headless runs wait, so that a
@@ -149,6 +152,7 @@ private:
     std::uint64_t loadedChanges_ = 0;
     void RefreshLoaded();
     std::string lastError_;
+    int failedLoads_ = 0;
     WarmupSource warmupSource_;
     std::function<void(const Scene&)> arriving_;
 };

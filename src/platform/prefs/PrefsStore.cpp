@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <map>
 #include <limits>
 #include <system_error>
 
@@ -17,6 +17,10 @@ namespace {
 
 // Bumped whenever the table layout changes; a file with another number is not ours to read.
 constexpr int kSchemaVersion = 1;
+// How long opening, reading and the last write at exit wait for another program's lock. A write
+// while the game plays does not wait: it is tried again a little later.
+constexpr int kWaitForLockMs = 2000;
+constexpr double kRetrySeconds = 2;
 
 sqlite3* g_db = nullptr;
 std::filesystem::path g_file;
@@ -136,11 +140,14 @@ CheckResult Validate(sqlite3* db, int version) {
 // Sets up a freshly opened connection and makes sure the file holds our table and nothing
 // we cannot read.
 CheckResult Prepare(sqlite3* db, bool inMemory) {
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kWaitForLockMs);
     sqlite3_extended_result_codes(db, 1);
 
     int tableCount = 0, version = 0;
     if (auto r = Inspect(db, tableCount, version); r.check != Check::Ok) return r;
+    // SQLite opens a file it may not write (write-protected, in a folder it may write) read-only
+    // without a word.
+    if (sqlite3_db_readonly(db, "main") == 1) return {Check::Failed, "the file is write-protected"};
 
     if (!inMemory) {
         // WAL with FULL sync: each committed set is on disk before the setter returns, and a
@@ -154,9 +161,12 @@ CheckResult Prepare(sqlite3* db, bool inMemory) {
     if (auto r = Exec(db, "PRAGMA synchronous=FULL"); r.check != Check::Ok) return r;
 
     if (tableCount == 0 && version == 0) {
+        // One transaction: a new file cut short holds nothing, never a table of no version.
         if (auto r = Exec(db,
+                          "BEGIN IMMEDIATE;"
                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-                          "PRAGMA user_version=1;");
+                          "PRAGMA user_version=1;"
+                          "COMMIT;");
             r.check != Check::Ok)
             return r;
         return {Check::Ok, {}};
@@ -238,46 +248,94 @@ sqlite3* Db() {
     return g_db;
 }
 
-void LogWriteError(std::string_view what, std::string_view key, sqlite3* db) {
-    Log::Error(std::string("preference store ") + g_file.string() + ": cannot " + std::string(what) + " \"" +
-               std::string(key) + "\": " + sqlite3_errmsg(db));
-}
-
-// Runs the lookup of one key; fills type and keeps the statement positioned on its row.
-struct Lookup {
-    explicit Lookup(std::string_view key) : stmt(Db(), "SELECT type, value FROM prefs WHERE key = ?1") {
-        if (!stmt.Ok() || !stmt.BindText(1, key)) return;
-        int rc = stmt.Step();
-        if (rc == SQLITE_ROW) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 0));
-            type = TypeFromName(text ? text : "");
-            found = true;
-        } else if (rc != SQLITE_DONE) {
-            Log::Error("preference store " + g_file.string() + ": cannot read \"" + std::string(key) +
-                       "\": " + sqlite3_errmsg(Db()));
-        }
-    }
-    Statement stmt;
-    bool found = false;
+// One stored row as the getters see it: its type is unknown when the file names another.
+struct Row {
     std::optional<PrefsStore::Type> type;
+    std::variant<int, float, std::string> value;
 };
 
-bool Upsert(std::string_view key, PrefsStore::Type type, const std::function<bool(Statement&)>& bindValue) {
+// The writes of the open transaction, and of any whose commit failed, by key: a value, or
+// nullopt for a deleted key. Reads look here first.
+std::map<std::string, std::optional<Row>, std::less<>> g_pending;
+int g_depth = 0;
+// A failed commit has been logged and none has succeeded since.
+bool g_failing = false;
+double g_lastRetry = -1e300;
+
+bool BindValue(Statement& s, int index, const std::variant<int, float, std::string>& value) {
+    sqlite3_stmt* st = s.Get();
+    if (auto* i = std::get_if<int>(&value)) return sqlite3_bind_int(st, index, *i) == SQLITE_OK;
+    if (auto* f = std::get_if<float>(&value)) {
+        // SQLite keeps NaN as NULL.
+        if (std::isnan(*f)) return sqlite3_bind_null(st, index) == SQLITE_OK;
+        return sqlite3_bind_double(st, index, double(*f)) == SQLITE_OK;
+    }
+    return s.BindText(index, std::get<std::string>(value));
+}
+
+// Writes every pending change in one transaction. On failure the file keeps what it held and
+// the changes stay pending; `failure` names the key and SQLite's reason.
+bool WritePending(sqlite3* db, std::string& failure) {
+    auto fail = [&](std::string_view what) {
+        failure = std::string(what) + ": " + sqlite3_errmsg(db);
+        // Some errors (a full disk, I/O) roll the transaction back by themselves.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
+    Statement upsert(db,
+                     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.Ok() || !remove.Ok()) return fail("prepare");
+    for (const auto& [key, row] : g_pending) {
+        Statement& s = row ? upsert : remove;
+        sqlite3_reset(s.Get());
+        bool bound = s.BindText(1, key);
+        if (row) bound = bound && s.BindText(2, TypeName(row->type.value_or(PrefsStore::Type::String))) &&
+                         BindValue(s, 3, row->value);
+        if (!bound || s.Step() != SQLITE_DONE) return fail(std::string(row ? "store \"" : "delete \"") + key + "\"");
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    return true;
+}
+
+// Commits what is pending unless a transaction is still open; true when nothing is left pending.
+// Only the last commit, at exit, waits for another program's lock.
+bool Flush(bool waitForLock = false) {
+    if (g_depth > 0 || g_pending.empty()) return true;
     sqlite3* db = Db();
     if (!db) return false;
-    // A single statement in autocommit mode is one committed transaction.
-    Statement s(db,
-                "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    if (!s.Ok() || !s.BindText(1, key) || !s.BindText(2, TypeName(type)) || !bindValue(s)) {
-        LogWriteError("store", key, db);
-        return false;
+    std::string failure;
+    sqlite3_busy_timeout(db, waitForLock ? kWaitForLockMs : 0);
+    const bool written = WritePending(db, failure);
+    sqlite3_busy_timeout(db, kWaitForLockMs);
+    if (written) {
+        if (g_failing) Log::Info("preference store " + g_file.string() + ": the changes that waited are written now");
+        g_failing = false;
+        g_pending.clear();
+        return true;
     }
-    if (s.Step() != SQLITE_DONE) {
-        LogWriteError("store", key, db);
-        return false;
+    // Told once, not at every try.
+    if (!g_failing) {
+        std::string keys;
+        for (const auto& entry : g_pending) keys += (keys.empty() ? "" : ", ") + entry.first;
+        Log::Error("preference store " + g_file.string() + ": cannot write " + keys + " (" + failure +
+                   "); the file keeps what it held before, and the changes wait in memory to be tried again");
     }
-    return true;
+    g_failing = true;
+    return false;
+}
+
+// Sets a key, or deletes it (nullopt); committed at once outside a transaction.
+bool Write(std::string_view key, std::optional<Row> row) {
+    if (!Db()) return false;
+    auto at = g_pending.find(key);
+    if (at == g_pending.end())
+        g_pending.emplace(std::string(key), std::move(row));
+    else
+        at->second = std::move(row);
+    return Flush();
 }
 
 PrefsStore::Entry ReadEntry(sqlite3_stmt* stmt, int keyColumn) {
@@ -303,6 +361,24 @@ PrefsStore::Entry ReadEntry(sqlite3_stmt* stmt, int keyColumn) {
     return e;
 }
 
+// The row of one key: pending first, then the file.
+std::optional<Row> Find(std::string_view key) {
+    sqlite3* db = Db();
+    if (auto at = g_pending.find(key); at != g_pending.end()) return at->second;
+    if (!db) return std::nullopt;
+    Statement stmt(db, "SELECT key, type, value FROM prefs WHERE key = ?1");
+    if (!stmt.Ok() || !stmt.BindText(1, key)) return std::nullopt;
+    int rc = stmt.Step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            Log::Error("preference store " + g_file.string() + ": cannot read \"" + std::string(key) +
+                       "\": " + sqlite3_errmsg(db));
+        return std::nullopt;
+    }
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 1));
+    return Row{TypeFromName(text ? text : ""), ReadEntry(stmt.Get(), 0).value};
+}
+
 // A "file:" address for SQLite, with the characters that mean something there escaped.
 std::string FileUri(const std::filesystem::path& file, const char* query) {
     std::string uri = "file:";
@@ -320,6 +396,7 @@ std::string FileUri(const std::filesystem::path& file, const char* query) {
 
 // Copies every entry into the open (in-memory) store.
 void Seed(const std::vector<PrefsStore::Entry>& entries) {
+    PrefsStore::Transaction all;
     for (auto& e : entries) {
         switch (e.type) {
             case PrefsStore::Type::Int: PrefsStore::SetInt(e.key, std::get<int>(e.value)); break;
@@ -331,17 +408,14 @@ void Seed(const std::vector<PrefsStore::Entry>& entries) {
 
 }  // namespace
 
-PrefsStore::ReadResult PrefsStore::ReadFile(const std::filesystem::path& file) {
+namespace {
+
+// Reads every entry; `query` opens the file read-only seeing its journal ("mode=ro") or as it is
+// without it ("immutable=1").
+PrefsStore::ReadResult ReadWith(const std::filesystem::path& file, const char* query) {
+    using ReadResult = PrefsStore::ReadResult;
     ReadResult r;
-    if (!Exists(file)) {
-        r.status = ReadResult::Status::Missing;
-        return r;
-    }
-    // Immutable when no journal is pending, so reading creates no -shm or -wal file beside it;
-    // with a pending journal the read must see it.
-    std::filesystem::path wal = file;
-    wal += "-wal";
-    std::string uri = FileUri(file, Exists(wal) ? "mode=ro" : "immutable=1");
+    std::string uri = FileUri(file, query);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     auto finish = [&](ReadResult::Status status, std::string reason) {
@@ -374,6 +448,24 @@ PrefsStore::ReadResult PrefsStore::ReadFile(const std::filesystem::path& file) {
     return finish(ReadResult::Status::Ok, {});
 }
 
+// The journal beside the file, when it holds anything.
+bool HasJournal(const std::filesystem::path& file) {
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(wal, ec);
+    return !ec && size > 0;
+}
+
+}  // namespace
+
+PrefsStore::ReadResult PrefsStore::ReadFile(const std::filesystem::path& file) {
+    if (!Exists(file)) return {ReadResult::Status::Missing, {}, {}};
+    // Immutable when no journal is pending, so reading creates no -shm or -wal file beside it;
+    // with a pending journal the read must see it.
+    return ReadWith(file, HasJournal(file) ? "mode=ro" : "immutable=1");
+}
+
 bool PrefsStore::Open(const std::filesystem::path& file) {
     Close();
     g_file = file;
@@ -402,6 +494,13 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
     // progress is there to play with, but nothing of this run can be kept.
     if (outcome == OpenOutcome::Failed) {
         ReadResult read = ReadFile(file);
+        if (read.status == ReadResult::Status::Failed && HasJournal(file)) {
+            // A full disk leaves no room to read the journal with: the file as of its last
+            // checkpoint is what can be played; the journal stays for a later start.
+            Log::Error("cannot read the journal of " + file.string() + " (" + read.reason +
+                       "); playing with what the file held before it");
+            read = ReadWith(file, "immutable=1");
+        }
         if (read.status == ReadResult::Status::Ok && OpenInMemory()) {
             Seed(read.entries);
             g_file = file;
@@ -428,11 +527,20 @@ void PrefsStore::EnsureOpen() {
     if (!g_db) Open(Paths::DataDir() / "prefs.sqlite");
 }
 
-void PrefsStore::Close() {
+bool PrefsStore::Close() {
+    g_depth = 0;
+    const bool written = !g_db || g_pending.empty() || Flush(true);
+    if (!written)
+        Log::Error("preference store " + g_file.string() + ": " + std::to_string(g_pending.size()) +
+                   " changes could not be written and are lost");
+    g_pending.clear();
+    g_failing = false;
+    g_lastRetry = -1e300;
     if (g_db) sqlite3_close(g_db);
     g_db = nullptr;
     g_file.clear();
     g_readOnly = false;
+    return written;
 }
 
 bool PrefsStore::IsOpen() { return g_db != nullptr; }
@@ -441,69 +549,77 @@ bool PrefsStore::IsKeptOnlyInMemory() { return g_db && g_readOnly; }
 
 std::filesystem::path PrefsStore::File() { return g_file; }
 
-bool PrefsStore::HasKey(std::string_view key) { return Lookup(key).found; }
+bool PrefsStore::HasKey(std::string_view key) { return Find(key).has_value(); }
 
 std::optional<PrefsStore::Type> PrefsStore::GetType(std::string_view key) {
-    Lookup l(key);
-    if (!l.found) return std::nullopt;
-    return l.type;
+    auto row = Find(key);
+    return row ? row->type : std::nullopt;
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
-    Lookup l(key);
-    if (!l.found || l.type != Type::Int) return defaultValue;
-    return sqlite3_column_int(l.stmt.Get(), 1);
+    auto row = Find(key);
+    return row && row->type == Type::Int ? std::get<int>(row->value) : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
-    Lookup l(key);
-    if (!l.found || l.type != Type::Float) return defaultValue;
-    if (sqlite3_column_type(l.stmt.Get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    return float(sqlite3_column_double(l.stmt.Get(), 1));
+    auto row = Find(key);
+    return row && row->type == Type::Float ? std::get<float>(row->value) : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    Lookup l(key);
-    if (!l.found || l.type != Type::String) return std::string(defaultValue);
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(l.stmt.Get(), 1));
-    return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(l.stmt.Get(), 1)));
+    auto row = Find(key);
+    return row && row->type == Type::String ? std::get<std::string>(row->value) : std::string(defaultValue);
 }
 
-bool PrefsStore::SetInt(std::string_view key, int value) {
-    return Upsert(key, Type::Int, [value](Statement& s) { return sqlite3_bind_int(s.Get(), 3, value) == SQLITE_OK; });
-}
+bool PrefsStore::SetInt(std::string_view key, int value) { return Write(key, Row{Type::Int, value}); }
 
-bool PrefsStore::SetFloat(std::string_view key, float value) {
-    return Upsert(key, Type::Float,
-                  [value](Statement& s) { return sqlite3_bind_double(s.Get(), 3, double(value)) == SQLITE_OK; });
-}
+bool PrefsStore::SetFloat(std::string_view key, float value) { return Write(key, Row{Type::Float, value}); }
 
 bool PrefsStore::SetString(std::string_view key, std::string_view value) {
-    return Upsert(key, Type::String, [value](Statement& s) { return s.BindText(3, value); });
+    return Write(key, Row{Type::String, std::string(value)});
 }
 
-bool PrefsStore::DeleteKey(std::string_view key) {
-    sqlite3* db = Db();
-    if (!db) return false;
-    Statement s(db, "DELETE FROM prefs WHERE key = ?1");
-    if (!s.Ok() || !s.BindText(1, key) || s.Step() != SQLITE_DONE) {
-        LogWriteError("delete", key, db);
-        return false;
-    }
-    return true;
+bool PrefsStore::DeleteKey(std::string_view key) { return Write(key, std::nullopt); }
+
+PrefsStore::Transaction::Transaction() { ++g_depth; }
+
+PrefsStore::Transaction::~Transaction() {
+    if (g_depth > 0 && --g_depth == 0) Flush();
 }
+
+bool PrefsStore::Commit() { return Flush(); }
+
+void PrefsStore::RetryWaitingWrites(double now) {
+    if (g_pending.empty() || g_depth > 0 || now - g_lastRetry < kRetrySeconds) return;
+    g_lastRetry = now;
+    Flush();
+}
+
+bool PrefsStore::HasUnsavedChanges() { return g_failing && !g_pending.empty(); }
 
 std::vector<PrefsStore::Entry> PrefsStore::All() {
     std::vector<Entry> entries;
     sqlite3* db = Db();
     if (!db) return entries;
-    Statement s(db, "SELECT key, type, value FROM prefs ORDER BY key");
-    if (!s.Ok()) return entries;
-    int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) entries.push_back(ReadEntry(s.Get(), 0));
-    if (rc != SQLITE_DONE)
-        Log::Error("preference store " + g_file.string() + ": cannot list the keys: " + sqlite3_errmsg(db));
-    return entries;
+    {
+        Statement s(db, "SELECT key, type, value FROM prefs ORDER BY key");
+        if (!s.Ok()) return entries;
+        int rc;
+        while ((rc = s.Step()) == SQLITE_ROW) entries.push_back(ReadEntry(s.Get(), 0));
+        if (rc != SQLITE_DONE)
+            Log::Error("preference store " + g_file.string() + ": cannot list the keys: " + sqlite3_errmsg(db));
+    }
+    if (g_pending.empty()) return entries;
+    // What waits in memory replaces or removes what the file holds.
+    std::vector<Entry> merged;
+    auto file = entries.begin();
+    for (const auto& [key, row] : g_pending) {
+        for (; file != entries.end() && file->key < key; ++file) merged.push_back(std::move(*file));
+        if (file != entries.end() && file->key == key) ++file;
+        if (row) merged.push_back({key, row->type.value_or(Type::String), row->value});
+    }
+    for (; file != entries.end(); ++file) merged.push_back(std::move(*file));
+    return merged;
 }
 
 }  // namespace hw

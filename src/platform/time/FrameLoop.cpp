@@ -6,6 +6,7 @@
 #include "platform/core/Input.h"
 #include "platform/host/Host.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiSystem.h"
@@ -115,6 +116,9 @@ void Engine::RunFrame(float unscaledDt) {
     // 12. Deferred destruction; physics bodies go only here.
     Trace("destroy");
     FlushDestroyed();
+
+    // 13. Player actions that a full disk or a lock kept from the store file, tried again.
+    PrefsStore::RetryWaitingWrites(clock_.unscaledTime());
     frameStats_.EndFrame();
 }
 
