@@ -3,13 +3,12 @@
 #include <libnotify/notify.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/host/Host.h"
 #include "platform/time/WallClock.h"
+#include "platform/util/FreshFile.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
@@ -59,11 +58,9 @@ void DesktopNotifications::Load() {
     loadedFrom_ = Paths::DataDir();
     std::filesystem::path file = File();
     pending_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    std::optional<std::string> text = ReadFileIfThere(file);
+    if (!text) return;
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     bool sound = doc.is_array();
     for (std::size_t i = 0; sound && i < doc.size(); ++i) {
         const nlohmann::json& e = doc[i];
@@ -78,11 +75,7 @@ void DesktopNotifications::Load() {
     }
     if (!sound) {
         pending_.clear();
-        std::filesystem::path aside = file;
-        aside += ".damaged";
-        std::filesystem::rename(file, aside, ec);
-        Log::Error(file.string() + ": not a list of notifications; set aside as " + aside.filename().string() +
-                   ", nothing is scheduled");
+        SetAsideDamaged(file, "not a list of notifications", "nothing is scheduled");
     }
 }
 
@@ -90,19 +83,9 @@ void DesktopNotifications::Save() {
     nlohmann::ordered_json doc = nlohmann::ordered_json::array();
     for (const Pending& p : pending_)
         doc.push_back({{"id", p.id}, {"title", p.title}, {"message", p.message}, {"due", p.due}, {"sound", p.sound}});
-    std::filesystem::path file = File(), temp = file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(1) << '\n';
-        if (!out) {
-            Log::Error("cannot write " + temp.string() + "; the notification is kept only while the game runs");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) Log::Error("cannot write " + file.string() + ": " + ec.message());
+    std::string error;
+    if (!ReplaceFile(File(), doc.dump(1) + '\n', error))
+        Log::Error(error + "; the notification is kept only while the game runs");
 }
 
 void DesktopNotifications::Schedule(const LocalNotification& n) {

@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "platform/util/Log.h"
 
 namespace hw {
 namespace {
@@ -55,6 +59,38 @@ int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem
     error = "cannot create a new file in " + folder.string() + ": " + std::to_string(kMostTries) +
             " names starting with '" + stem + "' are taken";
     return -1;
+}
+
+std::optional<std::string> ReadFileIfThere(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::filesystem::path temp = file;
+    temp += ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+    return !ec;
+}
+
+void SetAsideDamaged(const std::filesystem::path& file, const std::string& problem, const std::string& consequence) {
+    std::filesystem::path aside = file;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    Log::Error(file.string() + ": " + problem + "; set aside as " + aside.filename().string() + ", " + consequence);
 }
 
 }  // namespace hw

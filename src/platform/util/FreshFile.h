@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace hw {
@@ -15,5 +16,16 @@ std::filesystem::path FreeName(const std::filesystem::path& base);
 // the same moment. Returns the open descriptor and sets `created`, or returns -1 with `error`.
 int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem, const std::string& ext,
                     std::filesystem::path& created, std::string& error);
+
+// The whole of a file; nothing when there is none.
+std::optional<std::string> ReadFileIfThere(const std::filesystem::path& file);
+
+// Writes `text` to FILE.new and puts that in place of `file`, so that a write cut short leaves
+// the old file whole. False with `error` naming what failed.
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text, std::string& error);
+
+// A file that does not read, moved aside as FILE.damaged (replacing an older one) and logged:
+// "FILE: <problem>; set aside as NAME.damaged, <consequence>".
+void SetAsideDamaged(const std::filesystem::path& file, const std::string& problem, const std::string& consequence);
 
 }  // namespace hw
