@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PlayerMessage.h"
 #include "app/Script.h"
 #include "app/WindowSettings.h"
 #include "localization/TextManager.h"
@@ -33,11 +34,17 @@ nlohmann::ordered_json RunState(Engine& engine, long long frames) {
     return {{"scene", active ? active->name() : ""}, {"frames", frames}, {"seconds", engine.clock().unscaledTime()}};
 }
 
-// Esc belongs to a level's own windows (the pause window opens and closes on it); elsewhere,
-// with no window taking it, it quits.
+// Esc belongs to a level's own windows (the pause window opens and closes on it), and does
+// nothing on the way between the menu and a level (an Esc more than the result window needed
+// must not end the game); elsewhere, with no window taking it, it quits.
 bool EscapeQuits(Engine& engine) {
     Scene* active = engine.scenes().GetActiveScene();
-    return !(active && active->name().rfind("lvl_", 0) == 0);
+    if (!active) return true;
+    const std::string& name = active->name();
+    constexpr std::string_view kLoading = "LoadingScene";
+    const bool loading =
+        name.size() >= kLoading.size() && name.compare(name.size() - kLoading.size(), kLoading.size(), kLoading) == 0;
+    return !(name.rfind("lvl_", 0) == 0 || loading);
 }
 
 // One line: the game's own time per frame, whole and by part, in milliseconds.
@@ -64,8 +71,9 @@ int RunGame(const RunOptions& o) {
     std::string lockDetail;
     std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, lockOutcome, lockDetail);
     if (lockOutcome == FolderLock::Outcome::InUse) {
-        std::cerr << "hillwreck: the data folder " << dataDir.string()
-                  << " is in use by another running Hillwreck; close that one, or give another --data-dir\n";
+        PlayerMessage::Tell(o,
+                            "the data folder " + dataDir.string() +
+                                " is in use by another running Hillwreck; close that one, or give another --data-dir");
         return 1;
     }
     Log::SetFile(dataDir / "log.txt");
@@ -109,7 +117,7 @@ int RunGame(const RunOptions& o) {
         std::string error;
         window = SdlWindow::Open(engine, "Hillwreck", placement, error);
         if (!window) {
-            std::cerr << "hillwreck: cannot open a window (" << error << "); run with --headless\n";
+            PlayerMessage::Tell(o, "cannot open a window (" + error + "); run with --headless");
             return 1;
         }
         window->screenshotFolder = [] { return UserDirs::Pictures() / "Hillwreck"; };
@@ -129,6 +137,12 @@ int RunGame(const RunOptions& o) {
     // Progress and the language come first, whichever scene the run starts in: a run started
     // in a section drives the stored car and keeps the stored results.
     PrefsStore::EnsureOpen();
+    // The log has said why; a player who started the game from the desktop hears it too.
+    if (PrefsStore::IsKeptOnlyInMemory() && PlayerMessage::MayShowBox(o))
+        PlayerMessage::Tell(o,
+                            "the data folder " + dataDir.string() +
+                                " cannot be written: you can play, but nothing of this game will be kept",
+                            window ? window->sdlWindow() : nullptr);
     GameController::RunBootstrap();
     TextManager::InitLanguage();
 
