@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PlayerMessage.h"
 #include "app/Script.h"
 #include "app/WindowSettings.h"
 #include "localization/TextManager.h"
@@ -37,11 +38,17 @@ nlohmann::ordered_json RunState(Engine& engine, long long frames) {
             {"window", std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight())}};
 }
 
-// Esc belongs to a level's own windows (the pause window opens and closes on it); elsewhere,
-// with no window taking it, it quits.
+// Esc belongs to a level's own windows (the pause window opens and closes on it), and does
+// nothing on the way between the menu and a level (an Esc more than the result window needed
+// must not end the game); elsewhere, with no window taking it, it quits.
 bool EscapeQuits(Engine& engine) {
     Scene* active = engine.scenes().GetActiveScene();
-    return !(active && active->name().rfind("lvl_", 0) == 0);
+    if (!active) return true;
+    const std::string& name = active->name();
+    constexpr std::string_view kLoading = "LoadingScene";
+    const bool loading =
+        name.size() >= kLoading.size() && name.compare(name.size() - kLoading.size(), kLoading.size(), kLoading) == 0;
+    return !(name.rfind("lvl_", 0) == 0 || loading);
 }
 
 // One line: the game's own time per frame, whole and by part, in milliseconds.
@@ -68,8 +75,9 @@ int RunGame(const RunOptions& o) {
     std::string lockDetail;
     std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, lockOutcome, lockDetail);
     if (lockOutcome == FolderLock::Outcome::InUse) {
-        std::cerr << "hillwreck: the data folder " << dataDir.string()
-                  << " is in use by another running Hillwreck; close that one, or give another --data-dir\n";
+        PlayerMessage::Tell(o,
+                            "the data folder " + dataDir.string() +
+                                " is in use by another running Hillwreck; close that one, or give another --data-dir");
         return 1;
     }
     Log::SetFile(dataDir / "log.txt");
@@ -116,7 +124,7 @@ int RunGame(const RunOptions& o) {
         std::string error;
         window = SdlWindow::Open(engine, "Hillwreck", placement, error);
         if (!window) {
-            std::cerr << "hillwreck: cannot open a window (" << error << "); run with --headless\n";
+            PlayerMessage::Tell(o, "cannot open a window (" + error + "); run with --headless");
             return 1;
         }
         window->screenshotFolder = [] { return UserDirs::Pictures() / "Hillwreck"; };
@@ -138,6 +146,12 @@ int RunGame(const RunOptions& o) {
     // Progress and the language come first, whichever scene the run starts in: a run started
     // in a section drives the stored car and keeps the stored results.
     PrefsStore::EnsureOpen();
+    // The log has said why; a player who started the game from the desktop hears it too.
+    if (PrefsStore::IsKeptOnlyInMemory() && PlayerMessage::MayShowBox(o))
+        PlayerMessage::Tell(o,
+                            "the data folder " + dataDir.string() +
+                                " cannot be written: you can play, but nothing of this game will be kept",
+                            window ? window->sdlWindow() : nullptr);
     GameController::RunBootstrap();
     TextManager::InitLanguage();
 
@@ -189,9 +203,9 @@ int RunGame(const RunOptions& o) {
         last = now;
         engine.RunFrame(dt);
         ++frames;
-        // A scene the game goes to that cannot be loaded leaves nothing to play.
-        if (engine.scenes().failedLoads() > 0) {
-            std::cerr << "hillwreck: cannot go on: " << engine.scenes().lastError() << "\n";
+        // A scene the game goes to that cannot be loaded, nor its fallback, leaves nothing to play.
+        if (const std::optional<std::string>& why = engine.scenes().cannotGoOn()) {
+            std::cerr << "hillwreck: cannot go on: " << *why << "\n";
             status = 1;
             break;
         }

@@ -175,7 +175,13 @@ hw::Routine MenuController::CoinFlight(hw::GameObject* coinToAnimateGO, float de
 
 void MenuController::SetAdButton() {
     const int reward = CoinManager::MenuVideoReward();
-    if (!NuvoAds::IsAdReady() || GameData::showTutorial) return;
+    if (GameData::showTutorial) return;
+    if (!NuvoAds::IsAdReady()) {
+        // No video to show: the button looks unavailable rather than doing nothing when pressed.
+        if (adButton) adButton->interactable = false;
+        StopAdBtnAnimation();
+        return;
+    }
     if (adRewardText) adRewardText->text = "+" + std::to_string(reward) + TextManager::coinSpriteSuffix;
     if (adButton) adButton->interactable = true;
     if (adButtonGO) adButtonGO->SetActive(true);

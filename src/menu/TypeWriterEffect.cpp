@@ -2,10 +2,12 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/util/Random.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/util/Random.h"
 
 namespace {
 constexpr float kFirstWait = 1.0f;
@@ -19,7 +21,11 @@ void TypeWriterEffect::Reflect(hw::Fields<TypeWriterEffect>& f) {
         "skipButton", &TypeWriterEffect::skipButton);
 }
 
-void TypeWriterEffect::Awake() { BindClick(skipButton, this, &TypeWriterEffect::SkipWriting); }
+void TypeWriterEffect::Awake() {
+    BindClick(skipButton, this, &TypeWriterEffect::SkipWriting);
+    if (skipButton)
+        for (hw::Key k : {hw::Key::Return, hw::Key::Space, hw::Key::PadA}) skipButton->BindKey(k);
+}
 
 void TypeWriterEffect::Start() {
     if (textLabel) textLabel->maxVisibleCharacters = 0;
@@ -28,6 +34,18 @@ void TypeWriterEffect::Start() {
 void TypeWriterEffect::StartTyping() {
     StartCoroutine(Typing());
     typing = true;
+    // Esc and B skip as the button does; newer than the menu's own, which leaves a story page
+    // alone. It hears nothing once the page is gone.
+    if (!backHandler_)
+        backHandler_ = hw::Engine::Current().ui().PushBackHandler(this, [this] {
+            if (skipButton && skipButton->CanBePressed()) skipButton->Click();
+        });
+}
+
+void TypeWriterEffect::OnDestroy() {
+    if (backHandler_)
+        if (hw::Engine* engine = hw::Engine::CurrentOrNull()) engine->ui().RemoveBackHandler(backHandler_);
+    backHandler_ = 0;
 }
 
 hw::Routine TypeWriterEffect::Typing() {

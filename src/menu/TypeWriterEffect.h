@@ -8,7 +8,8 @@
 class MenuController;
 
 // Reveals a story page's text a character at a time, holds it, and then hands the page back to
-// the menu, which fades it away. The skip button shows the whole text at once.
+// the menu, which fades it away. The skip button shows the whole text at once; so do Enter,
+// Space, Esc and a controller's A or B while the page shows.
 class TypeWriterEffect : public hw::Component {
 public:
     hw::Label* textLabel = nullptr;
@@ -22,6 +23,7 @@ public:
 
     void StartTyping();
     void SkipWriting();
+    void OnDestroy() override;
 
     bool isTyping() const { return typing; }
 
@@ -31,4 +33,5 @@ private:
     hw::Routine Typing();
 
     bool typing = false;
+    int backHandler_ = 0;
 };

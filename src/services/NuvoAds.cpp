@@ -39,13 +39,14 @@ void NuvoAds::OnEnable() {
 }
 
 void NuvoAds::Update() {
-    if (!inMenu || wasReady_) return;
+    if (!inMenu) return;
     untilReadyCheck_ -= hw::Time::unscaledDeltaTime();
     if (untilReadyCheck_ > 0) return;
     untilReadyCheck_ = kReadyCheckInterval;
     const bool ready = IsAdReady();
+    // Both ways: a video that is no longer ready (the host's limit) greys the button out.
 #ifdef HILLWRECK_HAS_MENU_CONTROLLER
-    if (ready && !wasReady_ && menuController) menuController->SetAdButton();
+    if (ready != wasReady_ && menuController) menuController->SetAdButton();
 #endif
     wasReady_ = ready;
 }

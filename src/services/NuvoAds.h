@@ -22,12 +22,12 @@ public:
     // which hears it as a video that failed.
     void ShowRewardedAd();
 
-    // How often the menu's instance asks whether a video has become ready, in real seconds,
-    // until one is (and again after the next show).
+    // How often the menu's instance asks whether a video is ready, in real seconds.
     static constexpr float kReadyCheckInterval = 1;
 
     void OnEnable() override;
-    // The menu's instance sets the garage's advert button up whenever a video becomes ready.
+    // The menu's instance sets the garage's advert button up whenever a video becomes ready,
+    // and again when none is any longer.
     void Update() override;
     static void Reflect(hw::Fields<NuvoAds>& f);
 

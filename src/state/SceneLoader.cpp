@@ -58,7 +58,11 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
         target = sceneToLoad = SceneController::sceneToLoad = kFallbackScene;
         operation = scenes.LoadSceneAsync(target, loadSceneMode);
     }
-    if (!operation) co_return;
+    if (!operation) {
+        // Not even the fallback: a loading screen for ever is no way to go on.
+        scenes.CannotGoOn(scenes.lastError());
+        co_return;
+    }
     if (loadSceneMode == hw::LoadSceneMode::Single) operation->allowSceneActivation = false;
 
     float shown = 0;
@@ -75,7 +79,10 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     }
     if (operation->failed()) {
         // The scene's file is broken: its fault is in the log. Another go, at the fallback.
-        if (target == kFallbackScene) co_return;
+        if (target == kFallbackScene) {
+            scenes.CannotGoOn(scenes.lastError());
+            co_return;
+        }
         hw::Log::Error("the scene '" + target + "' did not load; loading '" + kFallbackScene + "' instead");
         sceneToLoad = SceneController::sceneToLoad = kFallbackScene;
         StartCoroutine(LoadAsync(kFallbackScene));

@@ -34,21 +34,28 @@ protected:
 };
 
 // Esc in the menu's garage asks whether to quit, and Enter answers yes; in a level section Esc is
-// left to the level's own windows: only the script's quit ends that run.
+// left to the level's own windows, and on the way between the two it does nothing: only the
+// script's quit ends those runs.
 TEST_F(DesktopRun, EscQuitsOutsideALevelOnly) {
     auto esc = Write("esc.json", R"([[1.0, "key", "Escape", "tap"], [3.0, "quit"]])");
     auto ask = Write("ask.json", R"([[2.0, "key", "Escape", "tap"], [2.6, "key", "Return", "tap"], [4.0, "quit"]])");
+    // An Esc more than the result window needed, on the way back to the garage.
+    auto onTheWay = Write("on-the-way.json", R"([[0.0, "key", "Escape", "tap"], [3.0, "quit"]])");
     ASSERT_EQ(hwtest::RunHillwreck("save set showIntro int 0 --data-dir " + data_.path().string()).status, 0);
     struct Case {
         const char* scene;
         fs::path script;
         double endsAfter;  // seconds of the run (a button answers as its key comes up)
-    } cases[] = {{"menu", ask, 2.65}, {"lvl_1_1", esc, 3.0}, {"lvl_4_3", esc, 3.0}};
+        const char* endsIn;
+    } cases[] = {{"menu", ask, 2.65, "menu"},
+                 {"lvl_1_1", esc, 3.0, "lvl_1_1"},
+                 {"lvl_4_3", esc, 3.0, "lvl_4_3"},
+                 {"gameToMenuLoadingScene", onTheWay, 3.0, "menu"}};
     for (const Case& c : cases) {
         auto r = Run(std::string("--headless --scene ") + c.scene + " --script " + c.script.string() + " --dump-state");
         ASSERT_EQ(r.status, 0) << c.scene << "\n" << r.err;
         auto run = nlohmann::json::parse(r.out)["Run"];
-        EXPECT_EQ(run["scene"], c.scene);
+        EXPECT_EQ(run["scene"], c.endsIn);
         EXPECT_NEAR(run["seconds"].get<double>(), c.endsAfter, 0.05) << c.scene;
     }
     // Headless, Esc is no way to end a script any more; --frames or --seconds are.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/util/FolderLock.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
 
@@ -210,6 +211,22 @@ TEST_F(WindowRun, AScriptedRunTakesItsOwnSizeNotTheRememberedWindow) {
     auto sized = Windowed(args + " --window 1024x600");
     ASSERT_EQ(sized.status, 0) << sized.err;
     EXPECT_EQ(nlohmann::json::parse(sized.out)["Run"]["window"], "1024x600");
+}
+
+// With a display, what a desktop launch must hear also comes in a box; a run that ends by
+// itself says it on stderr only, and never waits on the box (a hang would time out here).
+TEST_F(WindowRun, ARunThatEndsByItselfSaysWhatIsWrongWithoutWaitingOnABox) {
+    hw::FolderLock::Outcome outcome;
+    std::string detail;
+    auto lock = hw::FolderLock::Acquire(data_.path(), outcome, detail);
+    ASSERT_EQ(outcome, hw::FolderLock::Outcome::Held) << detail;
+    auto quit = Script("quit.json", R"([[0.5, "quit"]])");
+    for (const std::string& ends : {std::string("--frames 3"), "--script " + quit.string()}) {
+        auto r = Windowed("--scene menu " + ends, "timeout 60 env");
+        EXPECT_EQ(r.status, 1) << ends << "\n" << r.err;
+        EXPECT_NE(r.err.find("is in use by another running Hillwreck"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("no message box"), std::string::npos) << "no box was tried: " << r.err;
+    }
 }
 
 TEST(NoDisplay, AWindowRunWithoutADisplayIsAnError) {

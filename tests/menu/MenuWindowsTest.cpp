@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +15,7 @@
 #include "menu/TutorialArrowAnimation.h"
 #include "menu/TypeWriterEffect.h"
 #include "platform/host/Application.h"
+#include "platform/render/SdlInput.h"
 #include "platform/tween/TweenService.h"
 #include "state/GameController.h"
 #include "support/MenuTest.h"
@@ -334,6 +337,53 @@ TEST_F(MenuWindows, TheIntroTypesItsStoryHoldsItAndIsShownOnce) {
     Wait(3);
     EXPECT_FALSE(Active("Canvas/Intro")) << "shown once";
     EXPECT_FALSE(menu().topFader->gameObject()->activeSelf());
+}
+
+// The story skips by the keys and the controller as its button does, whatever has the focus;
+// Esc goes to the page, not to the menu's offer to quit.
+TEST_F(MenuWindows, EnterSpaceEscAndTheControllersAOrBSkipTheIntro) {
+    hw::SdlInput sdl;
+    auto event = [&](SDL_Event e, bool down) {
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        else
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        sdl.Handle(e, engine());
+        engine().RunFrame();
+    };
+    auto key = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    auto pad = [](Uint8 b) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = b;
+        return e;
+    };
+    const std::pair<const char*, SDL_Event> presses[] = {{"Esc", key(SDLK_ESCAPE)},
+                                                         {"Enter", key(SDLK_RETURN)},
+                                                         {"Space", key(SDLK_SPACE)},
+                                                         {"A", pad(SDL_CONTROLLER_BUTTON_A)},
+                                                         {"B", pad(SDL_CONTROLLER_BUTTON_B)}};
+    for (const auto& [name, press] : presses) {
+        SCOPED_TRACE(name);
+        OpenMenu();
+        TypeWriterEffect* typewriter = menu().typeWriterEffectIntro;
+        UntilTypingStarts();
+        Wait(1.3f);
+        ASSERT_TRUE(typewriter->isTyping());
+        event(press, true);
+        event(press, false);
+        EXPECT_FALSE(typewriter->isTyping());
+        EXPECT_EQ(typewriter->textLabel->visibleCharacters(), typewriter->textLabel->characterCount());
+        EXPECT_FALSE(ButtonAt(kIntroSkip)->interactable);
+        Wait(kWindowMove);
+        EXPECT_FALSE(Active(kQuit));
+        EXPECT_TRUE(Active("Canvas/Intro")) << "held for its 1.5 s, then it leaves";
+    }
 }
 
 // A fresh install: the intro, skipped, and then the tutorial in the garage, step by step.

@@ -354,6 +354,42 @@ TEST_F(Shop, WithNoVideoReadyTheAdvertButtonStaysAwayAndClosingTheShopDoesNotBri
     EXPECT_FALSE(Active(std::string(kAdButton) + "/GlareClip/Glare"));
 }
 
+// The desktop host as a player meets it (an engine that is not headless, with no window), two
+// videos an hour: once they are used, by the garage's button or the shop's, the advert button
+// looks unavailable and the shop's video says that none is ready.
+TEST_F(Shop, PastTheHostsVideosOfTheHourTheAdvertButtonLooksUnavailableAndTheShopSaysSo) {
+    engine_.reset();
+    engine_ =
+        std::make_unique<hw::Engine>(hw::EngineOptions{.headless = false, .audio = hw::EngineOptions::Audio::Silent});
+    scene_ = engine_->scenes().CreateScene("test");
+    auto limited = hwtest::UseDesktopHost(hw::HostAnswer::Interactive, nullptr, hw::AdvertLimits{0, 0, 2});
+    Returning(1000);
+    LoadMenu();
+    ASSERT_TRUE(menu().adButton->interactable);
+    Tap(kAdButton);
+    ASSERT_TRUE(Active("HostOverlay/Video"));
+    Wait(6);
+    EXPECT_EQ(CoinManager::coins, 1000 + 150);
+    EXPECT_TRUE(menu().adButton->interactable) << "one video of the two";
+
+    OpenShop();
+    Tap(kWatch);
+    ASSERT_TRUE(Active("HostOverlay/Video"));
+    Wait(6);
+    EXPECT_EQ(CoinManager::coins, 1000 + 150 + kVideoReward);
+    Tap(kWatch);
+    EXPECT_FALSE(Active("HostOverlay/Video"));
+    EXPECT_TRUE(Active("HostOverlay/Notice")) << "not silence";
+    Tap("Canvas/ShopWindow/CloseButton");
+    Wait(1.5f);
+    EXPECT_FALSE(menu().adButton->interactable);
+    EXPECT_FALSE(Active(std::string(kAdButton) + "/Glare"));
+    Tap(kAdButton);
+    EXPECT_FALSE(Active("HostOverlay/Video"));
+    EXPECT_EQ(CoinManager::coins, 1000 + 150 + kVideoReward);
+    EXPECT_EQ(limited->videosShown(), 2);
+}
+
 TEST_F(Shop, DuringTheTutorialTheShopDoesNotOpenAndTheAdvertButtonIsNotSetUp) {
     UseHost();
     LoadMenu();

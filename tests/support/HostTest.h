@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 namespace hwtest {
 
 // Puts a desktop host that answers this way in place (the fresh start puts the default back).
+// With limits given, they stand for host.json's.
 inline std::shared_ptr<hw::DesktopHost> UseDesktopHost(hw::HostAnswer answer,
-                                                       std::shared_ptr<hw::NotificationPresenter> presenter = nullptr) {
-    auto host = std::make_shared<hw::DesktopHost>(answer, std::move(presenter));
+                                                       std::shared_ptr<hw::NotificationPresenter> presenter = nullptr,
+                                                       std::optional<hw::AdvertLimits> limits = std::nullopt) {
+    auto host = std::make_shared<hw::DesktopHost>(answer, std::move(presenter), limits);
     hw::HostBridge::SetHost(host);
     return host;
 }

@@ -27,7 +27,10 @@ public:
         std::int64_t pointer = kMouse;
     };
 
-    void PostKey(Key key, bool down) { queuedKeys_.push_back({key, down}); }
+    void PostKey(Key key, bool down) { queuedKeys_.push_back({key, down, false}); }
+    // The keyboard's own repeat of a key held down: it moves a menu's focus again, and is no
+    // new press for anything else.
+    void PostKeyRepeat(Key key) { queuedKeys_.push_back({key, true, true}); }
     void PostPointer(Vec2 screen, bool down, std::int64_t pointer = kMouse) {
         queuedPointer_.push_back({screen, down, pointer});
     }
@@ -35,14 +38,28 @@ public:
     bool GetKey(Key k) const { return held_[int(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[int(k)]; }
     bool GetKeyUp(Key k) const { return released_[int(k)]; }
+    // How many times the key went down in this frame (quick taps can come several to a frame),
+    // and how many repeats of it came while it was held.
+    int PressCount(Key k) const { return presses_[int(k)]; }
+    int RepeatCount(Key k) const { return repeats_[int(k)]; }
     const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
     Vec2 pointerPosition() const { return pointerPos_; }
 
     // Frame step 1: this frame's presses and releases.
     void BeginFrame() {
-        for (int i = 0; i < int(Key::Count); ++i) pressed_[i] = released_[i] = false;
-        for (auto& [k, down] : queuedKeys_) {
-            if (down && !held_[int(k)]) pressed_[int(k)] = true;
+        for (int i = 0; i < int(Key::Count); ++i) {
+            pressed_[i] = released_[i] = false;
+            presses_[i] = repeats_[i] = 0;
+        }
+        for (auto& [k, down, repeat] : queuedKeys_) {
+            if (repeat) {
+                if (held_[int(k)] && repeats_[int(k)] < kMaxCount) ++repeats_[int(k)];
+                continue;
+            }
+            if (down && !held_[int(k)]) {
+                pressed_[int(k)] = true;
+                if (presses_[int(k)] < kMaxCount) ++presses_[int(k)];
+            }
             if (!down && held_[int(k)]) released_[int(k)] = true;
             held_[int(k)] = down;
         }
@@ -66,12 +83,16 @@ private:
     struct KeyEvent {
         Key key;
         bool down;
+        bool repeat;
     };
+    static constexpr std::uint8_t kMaxCount = 255;
     std::vector<KeyEvent> queuedKeys_;
     std::vector<PointerEvent> queuedPointer_, pointer_;
     bool held_[int(Key::Count)] = {};
     bool pressed_[int(Key::Count)] = {};
     bool released_[int(Key::Count)] = {};
+    std::uint8_t presses_[int(Key::Count)] = {};
+    std::uint8_t repeats_[int(Key::Count)] = {};
     Vec2 pointerPos_{};
 };
 

@@ -98,9 +98,12 @@ public:
     // Objects kept across loads live here.
     Scene* dontDestroyScene();
     const std::string& lastError() const { return lastError_; }
-    // Loads asked for with LoadScene or LoadSceneAsync that failed (lastError says why): the
-    // game cannot go on from one.
+    // Loads asked for with LoadScene or LoadSceneAsync that failed (lastError says why).
     int failedLoads() const { return failedLoads_; }
+    // Set by whoever loads scenes when a failed load leaves the game nothing to go on with (a
+    // loading screen whose fallback failed too); the frame loop ends the game with it.
+    void CannotGoOn(std::string why) { cannotGoOn_ = std::move(why); }
+    const std::optional<std::string>& cannotGoOn() const { return cannotGoOn_; }
 
     ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
     // Whether the load step waits for a background read to end. Headless runs wait, so that a
@@ -153,6 +156,7 @@ private:
     void RefreshLoaded();
     std::string lastError_;
     int failedLoads_ = 0;
+    std::optional<std::string> cannotGoOn_;
     WarmupSource warmupSource_;
     std::function<void(const Scene&)> arriving_;
 };

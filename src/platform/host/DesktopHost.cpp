@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/host/HostOverlay.h"
 #include "platform/host/HostSettings.h"
-#include "platform/host/HouseAdverts.h"
+#include "platform/time/WallClock.h"
 #include "platform/util/Log.h"
+#include "platform/util/Paths.h"
 
 namespace hw {
 namespace {
@@ -49,7 +54,16 @@ std::string Described(std::string_view method, const std::vector<std::string>& a
 nlohmann::ordered_json DumpHost() {
     auto* desktop = dynamic_cast<DesktopHost*>(&HostBridge::host());
     if (!desktop) return {{"host", "not the desktop's"}};
-    return {{"answer", HostAnswerName(desktop->answer())}, {"calls", desktop->calls()}, {"pages", desktop->pages()}};
+    return {{"answer", HostAnswerName(desktop->answer())},
+            {"calls", desktop->calls()},
+            {"pages", desktop->pages()},
+            {"shown", {{"cards", desktop->cardsShown()}, {"videos", desktop->videosShown()}}}};
+}
+
+std::string ActiveSceneName() {
+    Engine* engine = Engine::CurrentOrNull();
+    Scene* scene = engine ? engine->scenes().GetActiveScene() : nullptr;
+    return scene ? scene->name() : std::string();
 }
 
 void ResetHost() {
@@ -77,10 +91,27 @@ std::string_view HostAnswerName(HostAnswer answer) {
 void DesktopHost::SetDefaultAnswer(HostAnswer answer) { Default() = answer; }
 HostAnswer DesktopHost::DefaultAnswer() { return Default(); }
 
-DesktopHost::DesktopHost(std::optional<HostAnswer> answer, std::shared_ptr<NotificationPresenter> presenter)
+DesktopHost::DesktopHost(std::optional<HostAnswer> answer, std::shared_ptr<NotificationPresenter> presenter,
+                         std::optional<AdvertLimits> limits)
     : answer_(answer.value_or(Default())),
       notifications_(std::move(presenter)),
-      house_([this] { return ShowsOverlays(); }, [this] { return AnswerAtOnce(); }) {}
+      house_([this] { return ShowsOverlays(); }, [this] { return AnswerAtOnce(); }),
+      policy_(std::make_shared<AdvertPolicy>(limits.value_or(HostSettings::Get().adverts))) {}
+
+double DesktopHost::Now() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->clock().unscaledTime() : 0;
+}
+
+AdvertPolicy& DesktopHost::Videos() {
+    if (!videosKept_) {
+        videosKept_ = true;
+        policy_->KeepVideosIn(Paths::DataDir() / kVideosFile);
+    }
+    return *policy_;
+}
+
+double DesktopHost::WallNow() { return double(WallClock::NowSeconds()); }
 
 DesktopHost::~DesktopHost() = default;
 
@@ -100,7 +131,48 @@ ShowResult DesktopHost::AnswerAtOnce() const {
     }
 }
 
-void DesktopHost::OnFrame() { notifications_.Poll(); }
+void DesktopHost::OnFrame() {
+    notifications_.Poll();
+    if (!playCard_) return;
+    if (ActiveSceneName() != playCard_->scene) {
+        playCard_.reset();
+        ShowCard("ShowStartPlayAD");
+    } else if (Now() > playCard_->deadline) {
+        playCard_.reset();
+        Log::Info("host: 'ShowStartPlayAD' shows nothing: the game stayed in the menu");
+    }
+}
+
+void DesktopHost::ShowCard(std::string_view method) {
+    if (!ShowsOverlays()) return;
+    if (auto why = policy_->CardRefusal(Now())) {
+        Log::Info("host: '" + std::string(method) + "' shows nothing: " + *why);
+        return;
+    }
+    // The overlay outlives a host that is replaced while its card shows.
+    std::weak_ptr<AdvertPolicy> policy = policy_;
+    if (!house_.ShowCard(method, [policy] {
+            if (auto p = policy.lock()) p->CardClosed(Now());
+        }))
+        return;
+    ++cardsShown_;
+    Log::Info("host: '" + std::string(method) + "' shows the house card");
+}
+
+bool DesktopHost::VideoAllowed(std::string_view what) {
+    if (!ShowsOverlays()) return true;
+    const double now = WallNow();
+    if (!Videos().VideoReady(now)) {
+        const int minutes = std::max(1, int(std::ceil(policy_->SecondsUntilVideo(now) / 60)));
+        Log::Info("host: no video is ready for '" + std::string(what) + "': the hour's " +
+                  std::to_string(policy_->limits().videosPerHour) + " are shown");
+        if (HostOverlay* o = overlay())
+            o->ShowNotice("No video is ready. Try again in " + std::to_string(minutes) +
+                          (minutes == 1 ? " minute." : " minutes."));
+        return false;
+    }
+    return true;
+}
 
 void DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
     calls_.push_back(Described(method, args));
@@ -129,7 +201,25 @@ void DesktopHost::Call(std::string_view method, const std::vector<std::string>& 
             OpenPage(page);
         return;
     }
-    house_.Request(method);
+    if (HouseAdverts::CoinCallback(method)) {
+        // Past the hour's videos the coin video is not there: no result, as a phone's host
+        // with nothing to show sends none.
+        if (!VideoAllowed(method)) return;
+        if (house_.PlayCoinVideo(method)) VideoShown();
+        return;
+    }
+    if (!ShowsOverlays()) return;
+    // The play button asks on every press, also one the game refuses: the card comes only
+    // when the press leads on out of the menu.
+    if (method == "ShowStartPlayAD") {
+        if (auto why = policy_->CardRefusal(Now())) {
+            Log::Info("host: 'ShowStartPlayAD' shows nothing: " + *why);
+            return;
+        }
+        playCard_ = PendingPlayCard{ActiveSceneName(), Now() + kPlayCardWait};
+        return;
+    }
+    ShowCard(method);
 }
 
 void DesktopHost::AnswerPanel(std::string_view method, const std::vector<std::string>& args) {
@@ -160,12 +250,26 @@ void DesktopHost::OpenPage(std::string_view url) {
     if (SDL_OpenURL(address.c_str()) != 0) Log::Error("host: cannot open " + address + ": " + SDL_GetError());
 }
 
-bool DesktopHost::IsReady(std::string_view) { return answer_ != HostAnswer::None; }
+bool DesktopHost::IsReady(std::string_view) {
+    if (answer_ == HostAnswer::None) return false;
+    return !ShowsOverlays() || Videos().VideoReady(WallNow());
+}
 
 void DesktopHost::Show(std::string_view placement, std::function<void(ShowResult)> onResult) {
     calls_.push_back("ShowRewardedVideo(" + std::string(placement) + ")");
     Log::Info("host: rewarded video '" + std::string(placement) + "'");
-    house_.PlayVideo(placement, std::move(onResult));
+    if (!VideoAllowed(placement)) {
+        HostBridge::PostTask([onResult = std::move(onResult)] {
+            if (onResult) onResult(ShowResult::Failed);
+        });
+        return;
+    }
+    if (house_.PlayVideo(placement, std::move(onResult))) VideoShown();
+}
+
+void DesktopHost::VideoShown() {
+    ++videosShown_;
+    Videos().VideoStarted(WallNow());
 }
 
 }  // namespace hw

@@ -85,7 +85,17 @@ HostOverlay* HostOverlay::Create(Engine& engine) {
     Picture(skip, "sprites/host/button.svg");
     Text(Element(skip->gameObject(), "Text", {0, 0}, {}, true), "Skip", 52, kInk);
 
+    GameObject* notice = Element(root, "Notice", {0, -400}, {1500, 110})->gameObject();
+    notice->SetActive(false);
+    auto* noticeBox = notice->AddComponent<Image>();
+    noticeBox->color = {0.06f, 0.06f, 0.06f, 0.88f};
+    noticeBox->raycastTarget = false;
+    Label* noticeText = Text(Element(notice, "Text", {0, 0}, {}, true), "", 42, {1, 1, 1, 1});
+    noticeText->raycastTarget = false;
+
     auto* overlay = root->AddComponent<HostOverlay>();
+    overlay->notice_ = notice;
+    overlay->noticeText_ = noticeText;
     overlay->card_ = card;
     overlay->close_ = close->gameObject()->AddComponent<Button>();
     overlay->video_ = video;
@@ -93,6 +103,9 @@ HostOverlay* HostOverlay::Create(Engine& engine) {
     overlay->countdown_ = countdown;
     overlay->progress_ = progress;
     overlay->close_->onClick += [overlay] { overlay->CloseCard(); };
+    // Wherever the keyboard's focus is, Enter or A closes the card once it can be closed.
+    overlay->close_->BindKey(Key::Return);
+    overlay->close_->BindKey(Key::PadA);
     overlay->skip_->onClick += [overlay] { overlay->SkipVideo(); };
     return overlay;
 }
@@ -112,7 +125,7 @@ bool HostOverlay::ShowVideo(std::function<void(ShowResult)> onEnd) {
     progress_->fillAmount = 0;
     countdown_->text = std::to_string(int(kVideoSeconds));
     video_->SetActive(true);
-    Engine::Current().ui().SetSelected(skip_);
+    TakeFocus(skip_);
     Engine::Current().audio().SetPaused(true);
     Begin(Showing::Video);
     return true;
@@ -136,12 +149,23 @@ void HostOverlay::End() {
     engine.ui().RemoveBackHandler(backHandler_);
     backHandler_ = 0;
     if (showing_ == Showing::Video) engine.audio().SetPaused(false);
+    // The focus goes back where it was (the pause window's Resume, say), if that is still there.
     Selectable* focus = engine.ui().selected();
-    if (focus == close_ || focus == skip_) engine.ui().SetSelected(nullptr);
+    if (focus == close_ || focus == skip_) {
+        Selectable* before = focusBefore_.get();
+        engine.ui().SetSelected(before && before->isActiveAndEnabled() ? before : nullptr);
+    }
+    focusBefore_.reset();
     card_->SetActive(false);
     video_->SetActive(false);
     showing_ = Showing::Nothing;
     engine.PostFocusChange(true);
+}
+
+void HostOverlay::TakeFocus(Selectable* control) {
+    UiSystem& ui = Engine::Current().ui();
+    if (ui.selected() != close_ && ui.selected() != skip_) focusBefore_ = WeakRef<Selectable>(ui.selected());
+    ui.SetSelected(control);
 }
 
 void HostOverlay::CloseCard() {
@@ -158,13 +182,21 @@ void HostOverlay::FinishVideo(ShowResult result) {
     if (auto done = std::exchange(onVideoEnd_, nullptr)) done(result);
 }
 
+void HostOverlay::ShowNotice(const std::string& text) {
+    noticeText_->text = text;
+    notice_->SetActive(true);
+    noticeLeft_ = kNoticeSeconds;
+}
+
 void HostOverlay::Update() {
+    const float dt = Engine::Current().clock().unscaledDeltaTime();
+    if (noticeLeft_ > 0 && (noticeLeft_ -= dt) <= 0) notice_->SetActive(false);
     if (showing_ == Showing::Nothing) return;
-    elapsed_ += Engine::Current().clock().unscaledDeltaTime();
+    elapsed_ += dt;
     if (showing_ == Showing::Card) {
         if (elapsed_ >= kCloseAfter && !close_->gameObject()->activeSelf()) {
             close_->gameObject()->SetActive(true);
-            Engine::Current().ui().SetSelected(close_);
+            TakeFocus(close_);
         }
         return;
     }

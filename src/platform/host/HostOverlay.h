@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/host/RewardedVideo.h"
 
 namespace hw {
@@ -11,6 +13,7 @@ class Engine;
 class GameObject;
 class Image;
 class Label;
+class Selectable;
 
 // What the desktop host shows over the game where a phone would show an advert: the house card
 // (the game's logo; its close button comes after 2 s) and the stand-in rewarded video (5 s
@@ -20,12 +23,15 @@ class Label;
 // goes; a video also pauses the game's sound. It runs on real frame time, so a paused game
 // clock does not hold it.
 //
-// The objects, for scripts: "HostOverlay/Card/Close" and "HostOverlay/Video/Skip".
+// The objects, for scripts: "HostOverlay/Card/Close" and "HostOverlay/Video/Skip". Esc, Enter
+// and a controller's A or B close the card once its close button shows; Esc or B skips the
+// video. Being drawn over everything, the overlay takes those keys before any window below.
 class HostOverlay : public Component {
 public:
     static constexpr float kCloseAfter = 2;
     static constexpr float kVideoSeconds = 5;
     static constexpr int kSortingOrder = 32000;
+    static constexpr float kNoticeSeconds = 4;
     enum class Showing { Nothing, Card, Video };
 
     // Builds the overlay in the engine's kept-on-load scene, hidden.
@@ -37,6 +43,9 @@ public:
     bool ShowVideo(std::function<void(ShowResult)> onEnd);
     void CloseCard();
     void SkipVideo();
+    // A line at the bottom of the screen for a few seconds, over whatever shows; it takes no
+    // presses and no focus.
+    void ShowNotice(const std::string& text);
 
     void Update() override;
     void OnDestroy() override;
@@ -45,6 +54,7 @@ private:
     void Begin(Showing what);
     void End();
     void FinishVideo(ShowResult result);
+    void TakeFocus(Selectable* control);
 
     Showing showing_ = Showing::Nothing;
     float elapsed_ = 0;
@@ -57,6 +67,10 @@ private:
     Button* skip_ = nullptr;
     Label* countdown_ = nullptr;
     Image* progress_ = nullptr;
+    GameObject* notice_ = nullptr;
+    Label* noticeText_ = nullptr;
+    float noticeLeft_ = 0;
+    WeakRef<Selectable> focusBefore_;
 };
 
 }  // namespace hw

@@ -108,6 +108,33 @@ HostSettings HostSettings::Parse(std::string_view text, const std::string& file)
                     problem("\"pages\"." + name + " must be an https: address; that button opens nothing");
             }
     }
+    if (auto it = doc.find("adverts"); it != doc.end()) {
+        if (!it->is_object()) {
+            problem(
+                "\"adverts\" must be an object of cardIntervalSeconds, firstCardAfterSeconds and videosPerHour; "
+                "the defaults hold");
+        } else {
+            // Seconds up to a day, and videos up to one a minute: anything else is a slip.
+            auto seconds = [&](const char* key, double& into) {
+                auto v = it->find(key);
+                if (v == it->end()) return;
+                if (v->is_number() && v->get<double>() >= 0 && v->get<double>() <= 86400)
+                    into = v->get<double>();
+                else
+                    problem("\"adverts\"." + std::string(key) + " must be seconds from 0 to 86400; it stays " +
+                            std::to_string(int(into)));
+            };
+            seconds("cardIntervalSeconds", s.adverts.cardIntervalSeconds);
+            seconds("firstCardAfterSeconds", s.adverts.firstCardAfterSeconds);
+            if (auto v = it->find("videosPerHour"); v != it->end()) {
+                if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= 60)
+                    s.adverts.videosPerHour = int(v->get<long long>());
+                else
+                    problem("\"adverts\".videosPerHour must be a whole number from 0 to 60; it stays " +
+                            std::to_string(s.adverts.videosPerHour));
+            }
+        }
+    }
     if (s.Shows("email") && s.mailUser.empty()) {
         problem("the mail panel shows but \"mailUser\" is missing; it stays hidden");
         s.panels["email"] = false;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/AdvertPolicy.h"
+
 namespace hw {
 
 // resources/host.json: the domain of the customer-service mail address (the game's own
@@ -11,10 +13,12 @@ namespace hw {
 //
 //   {"mailDomain": "hillwreck.example", "mailUser": "support",
 //    "panels": {"email": true, "moreGame": true, "policy": true, "zhuxiao": false},
-//    "pages": {"moreGame": "https://...", "policy": "https://...", "zhuxiao": "https://..."}}
+//    "pages": {"moreGame": "https://...", "policy": "https://...", "zhuxiao": "https://..."},
+//    "adverts": {"cardIntervalSeconds": 180, "firstCardAfterSeconds": 60, "videosPerHour": 6}}
 //
 // A missing or malformed file, or a value of the wrong form, is logged naming the file and the
-// key; that part then takes its safe default: no domain, every panel hidden, no page.
+// key; that part then takes its safe default: no domain, every panel hidden, no page, and the
+// advert limits of AdvertLimits.
 struct HostSettings {
     std::string mailDomain;
     std::string mailUser;
@@ -22,6 +26,7 @@ struct HostSettings {
     std::map<std::string, bool, std::less<>> panels;
     // Only https: addresses are kept.
     std::map<std::string, std::string, std::less<>> pages;
+    AdvertLimits adverts;
 
     bool Shows(std::string_view panel) const;
     // The page of a panel; empty when it has none.

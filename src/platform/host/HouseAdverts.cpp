@@ -41,17 +41,31 @@ HostOverlay* HouseAdverts::overlay() {
 }
 
 void HouseAdverts::Request(std::string_view request) {
-    if (std::optional<std::string_view> callback = CoinCallback(request)) {
-        PlayVideo(request, [call = std::string(*callback)](ShowResult result) {
-            if (result == ShowResult::Finished) HostBridge::Post("AD", call);
-        });
-        return;
-    }
-    if (HostOverlay* o = overlay())
-        if (!o->ShowCard()) Log::Info("host: something shows already; '" + std::string(request) + "' shows nothing");
+    if (CoinCallback(request))
+        PlayCoinVideo(request);
+    else
+        ShowCard(request);
 }
 
-void HouseAdverts::PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd) {
+bool HouseAdverts::ShowCard(std::string_view request, std::function<void()> onClosed) {
+    HostOverlay* o = overlay();
+    if (!o) return false;
+    if (!o->ShowCard(std::move(onClosed))) {
+        Log::Info("host: something shows already; '" + std::string(request) + "' shows nothing");
+        return false;
+    }
+    return true;
+}
+
+bool HouseAdverts::PlayCoinVideo(std::string_view request) {
+    std::optional<std::string_view> callback = CoinCallback(request);
+    if (!callback) return false;
+    return PlayVideo(request, [call = std::string(*callback)](ShowResult result) {
+        if (result == ShowResult::Finished) HostBridge::Post("AD", call);
+    });
+}
+
+bool HouseAdverts::PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd) {
     auto report = [onEnd = std::move(onEnd)](ShowResult result) {
         HostBridge::PostTask([onEnd, result] {
             if (onEnd) onEnd(result);
@@ -60,12 +74,14 @@ void HouseAdverts::PlayVideo(std::string_view what, std::function<void(ShowResul
     HostOverlay* o = overlay();
     if (!o) {
         report(atOnce_ ? atOnce_() : ShowResult::Finished);
-        return;
+        return false;
     }
     if (!o->ShowVideo(report)) {
         Log::Info("host: something shows already; the video '" + std::string(what) + "' failed");
         report(ShowResult::Failed);
+        return false;
     }
+    return true;
 }
 
 }  // namespace hw

@@ -27,8 +27,13 @@ public:
     // A card request or a coin video, by the request's name (one thing shows at a time: a card
     // asked for while something shows is logged and dropped, a coin video fails).
     void Request(std::string_view request);
+    // The house card for a request; true when it shows (`onClosed` runs when it closes).
+    bool ShowCard(std::string_view request, std::function<void()> onClosed = nullptr);
     // The house video; its result comes at the start of a frame, as a phone's callback would.
-    void PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd);
+    // True when the video shows; false when it ended at once or failed.
+    bool PlayVideo(std::string_view what, std::function<void(ShowResult)> onEnd);
+    // A coin video by its request's name; its callback reaches "AD" when watched to the end.
+    bool PlayCoinVideo(std::string_view request);
     // The overlay of the current engine, made when first needed; null while nothing may show.
     HostOverlay* overlay();
 

@@ -10,6 +10,7 @@
 
 #include "platform/host/Host.h"
 #include "platform/time/WallClock.h"
+#include "platform/util/FreshFile.h"
 #include "platform/util/Log.h"
 #include "platform/util/JsonText.h"
 #include "platform/util/Paths.h"
@@ -101,19 +102,9 @@ void DesktopNotifications::Save() {
     nlohmann::ordered_json doc = nlohmann::ordered_json::array();
     for (const Pending& p : pending_)
         doc.push_back({{"id", p.id}, {"title", p.title}, {"message", p.message}, {"due", p.due}, {"sound", p.sound}});
-    std::filesystem::path file = File(), temp = file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(1) << '\n';
-        if (!out) {
-            Log::Error("cannot write " + temp.string() + "; the notification is kept only while the game runs");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) Log::Error("cannot write " + file.string() + ": " + ec.message());
+    std::string error;
+    if (!ReplaceFile(File(), doc.dump(1) + '\n', error))
+        Log::Error(error + "; the notification is kept only while the game runs");
 }
 
 void DesktopNotifications::Schedule(const LocalNotification& n) {

@@ -64,8 +64,10 @@ bool SdlInput::Handle(const SDL_Event& e, Engine& engine) {
                 return false;
             return true;
         case SDL_KEYDOWN:
-            if (e.key.repeat) return true;
-            engine.input().PostKey(MapKey(e.key.keysym.sym), true);
+            if (e.key.repeat)
+                engine.input().PostKeyRepeat(MapKey(e.key.keysym.sym));
+            else
+                engine.input().PostKey(MapKey(e.key.keysym.sym), true);
             return true;
         case SDL_KEYUP: engine.input().PostKey(MapKey(e.key.keysym.sym), false); return true;
         case SDL_CONTROLLERBUTTONDOWN:

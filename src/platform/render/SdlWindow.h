@@ -61,6 +61,7 @@ public:
     std::function<std::filesystem::path()> screenshotFolder;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
     // The physics shapes over the picture (F3).
     bool debugOverlay = false;
 

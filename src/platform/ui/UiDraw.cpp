@@ -29,6 +29,10 @@ SDL_Color ToSdl(Color c) {
 // The sprite's height over its baseline and below it, as shares of the font size (as set).
 constexpr float kSpriteBelow = 0.12f;
 
+// The focus ring's colours.
+constexpr Color kFocusColor{1.0f, 0.86f, 0.12f, 1};
+constexpr Color kFocusEdge{0.08f, 0.06f, 0.02f, 0.85f};
+
 }  // namespace
 
 UiDraw::UiDraw(SDL_Renderer* renderer, SpriteDraw& sprites) : renderer_(renderer), sprites_(sprites) {
@@ -49,7 +53,11 @@ UiDraw::~UiDraw() {
 int UiDraw::Draw(Engine& engine) {
     const int w = engine.screenWidth(), h = engine.screenHeight();
     int drawn = 0;
-    for (const UiDrawItem& item : engine.ui().Layout()) {
+    const std::vector<UiDrawItem>& items = engine.ui().Layout();
+    const UiFocusRing& ring = engine.ui().focusRing();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (ring.shown && ring.drawBefore == i) DrawFocusRing(ring);
+        const UiDrawItem& item = items[i];
         if (!item.Drawn(w, h)) continue;
         if (auto* image = dynamic_cast<const Image*>(item.graphic))
             DrawImage(item, *image);
@@ -61,10 +69,39 @@ int UiDraw::Draw(Engine& engine) {
             continue;
         ++drawn;
     }
+    if (ring.shown && ring.drawBefore >= items.size()) DrawFocusRing(ring);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = {};
     return drawn;
+}
+
+void UiDraw::DrawFocusRing(const UiFocusRing& ring) {
+    // A bright band with a dark one outside it reads on light and dark controls alike; at least
+    // a few pixels each, whatever the window's size.
+    const float unit = 1 / std::max(ring.pixelsPerUnit, 1e-3f);
+    const float gap = std::max(2.0f, 3 * ring.pixelsPerUnit) * unit;
+    const float bright = std::max(3.0f, 8 * ring.pixelsPerUnit) * unit;
+    const float dark = std::max(2.0f, 3 * ring.pixelsPerUnit) * unit;
+    Use(nullptr, ring.clip);
+    auto band = [&](float from, float to, Color color) {
+        const Vec2 lo = ring.rect.min, hi = ring.rect.max();
+        const Vec2 in[4] = {{lo.x - from, lo.y - from},
+                            {lo.x - from, hi.y + from},
+                            {hi.x + from, hi.y + from},
+                            {hi.x + from, lo.y - from}};
+        const Vec2 out[4] = {
+            {lo.x - to, lo.y - to}, {lo.x - to, hi.y + to}, {hi.x + to, hi.y + to}, {hi.x + to, lo.y - to}};
+        const SDL_FPoint uv[4] = {};
+        for (int side = 0; side < 4; ++side) {
+            const int next = (side + 1) % 4;
+            const Vec2 quad[4] = {ring.toScreen.Apply(in[side]), ring.toScreen.Apply(out[side]),
+                                  ring.toScreen.Apply(out[next]), ring.toScreen.Apply(in[next])};
+            Quad(quad, uv, ToSdl(color));
+        }
+    };
+    band(gap, gap + bright, kFocusColor);
+    band(gap + bright, gap + bright + dark, kFocusEdge);
 }
 
 void UiDraw::Use(SDL_Texture* texture, const UiClip& clip) {

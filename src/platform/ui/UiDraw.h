@@ -19,6 +19,7 @@ class SpriteDraw;
 class UiLine;
 struct UiLineQuad;
 struct UiDrawItem;
+struct UiFocusRing;
 
 // Draws the UI over the world in window pixels, in the layout's order. Letters come from glyph
 // atlases: each letter of a face at a pixel size is rasterised once by SDL2_ttf into a shared
@@ -50,6 +51,7 @@ private:
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawLabel(const UiDrawItem& item, const Label& label);
     void DrawLine(const UiDrawItem& item, const UiLine& line);
+    void DrawFocusRing(const UiFocusRing& ring);
     // A large textured quad drawn as a grid of smaller ones; false when it is small enough.
     bool QuadInPieces(const UiDrawItem& item, const UiShape& shape, SDL_Color color);
     void Quad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);

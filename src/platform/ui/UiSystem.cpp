@@ -120,6 +120,8 @@ const std::vector<UiDrawItem>& UiSystem::Layout() {
     for (size_t i = 1; i < roots_.size(); ++i)
         for (size_t j = i; j > 0 && roots_[j - 1]->sortingOrder > roots_[j]->sortingOrder; --j)
             std::swap(roots_[j - 1], roots_[j]);
+    ring_ = {};
+    ringCanvas_ = nullptr;
     for (Canvas* c : roots_) {
         Node root;
         root.canvas = c;
@@ -127,7 +129,9 @@ const std::vector<UiDrawItem>& UiSystem::Layout() {
         root.scale = c->scaleFactor();
         root.frame = {{}, {{0, 0}, c->size()}};
         Visit(c->gameObject(), root, true);
+        if (ringCanvas_ == c) ring_.drawBefore = items_.size();
     }
+    ring_.shown = ringCanvas_ && Reachable(selected_);
     // Each control tints its graphic, wherever that lies.
     for (Selectable* s : visited_) {
         Graphic* g = s->graphic();
@@ -178,6 +182,13 @@ void UiSystem::Visit(GameObject* object, const Node& parent, bool isRoot) {
         control->laidOutPass_ = pass_;
         control->groupsAllow_ = n.interactable;
         visited_.push_back(control);
+        if (control == selected_) {
+            ring_.toScreen = toScreen;
+            ring_.rect = n.frame.rect;
+            ring_.clip = n.clip;
+            ring_.pixelsPerUnit = n.scale;
+            ringCanvas_ = n.canvas;
+        }
     }
     for (int i = 0; i < graphicCount; ++i) {
         Graphic* g = graphics[i];
@@ -275,7 +286,7 @@ bool UiSystem::WantsLayout(const Input& in) const {
     if (!in.pointerEvents().empty()) return true;
     for (auto& keys : kNavigationKeys)
         for (Key k : keys)
-            if (in.GetKeyDown(k)) return true;
+            if (in.GetKeyDown(k) || in.RepeatCount(k) > 0) return true;
     for (Key k : kSubmitKeys)
         if (in.GetKeyDown(k)) return true;
     for (const Button* b : buttons_)
@@ -319,15 +330,25 @@ void UiSystem::HandleInput(const Input& in) {
             }
         }
     auto pressed = [&](Key k) { return in.GetKeyDown(k) && !taken[int(k)]; };
+    // Every tap of the frame and every repeat of a held arrow moves the focus one step, unless
+    // a button holds that key.
+    auto steps = [&](Key k) {
+        if (taken[int(k)]) return 0;
+        for (const Button* b : buttons_)
+            for (int i = 0; i < b->keyCount_; ++i)
+                if (b->keys_[size_t(i)].key == k && b->keys_[size_t(i)].held) return 0;
+        return in.PressCount(k) + in.RepeatCount(k);
+    };
 
     for (int d = 0; d < 4; ++d)
-        if (pressed(kNavigationKeys[d][0]) || pressed(kNavigationKeys[d][1])) {
+        for (int n = steps(kNavigationKeys[d][0]) + steps(kNavigationKeys[d][1]); n > 0; --n) {
             const Selectable* from = selected_ && Reachable(selected_) ? selected_ : nullptr;
             if (Selectable* to = FindNavigationTarget(from, d)) SetSelected(to);
         }
 
     for (Key k : kSubmitKeys) {
-        if (pressed(k) && !submitHeld_)
+        // Only a focus that the pointer could reach: one under a card or a window stays put.
+        if (pressed(k) && !submitHeld_ && selected_ && Reachable(selected_))
             if (auto* b = dynamic_cast<Button*>(selected_); b && b->CanBePressed()) {
                 submitHeld_ = b;
                 b->BeginPress();
@@ -341,16 +362,29 @@ void UiSystem::HandleInput(const Input& in) {
 
     if (pressed(kBackKeys[0]) || pressed(kBackKeys[1])) {
         std::erase_if(backHandlers_, [](const BackHandler& h) { return !h.owner; });
-        for (size_t i = backHandlers_.size(); i-- > 0;) {
-            Component* owner = backHandlers_[i].owner.get();
+        // The one drawn on top goes first: the highest canvas, then the newest.
+        const BackHandler* top = nullptr;
+        int topOrder = 0;
+        for (const BackHandler& h : backHandlers_) {
+            Component* owner = h.owner.get();
             if (!owner || !owner->isActiveAndEnabled()) continue;
+            int order = DrawLayerOf(*owner);
+            if (!top || order >= topOrder) top = &h, topOrder = order;
+        }
+        if (top) {
             // A copy: the handler may push or remove handlers.
-            auto fn = backHandlers_[i].fn;
+            auto fn = top->fn;
             backHandled_ = true;
             fn();
-            break;
         }
     }
+}
+
+int UiSystem::DrawLayerOf(const Component& c) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (const Canvas* canvas = t->gameObject()->GetComponent<Canvas>()) root = canvas;
+    return root ? root->sortingOrder : 0;
 }
 
 void UiSystem::PointerDown(Vec2 at, std::int64_t pointer) {

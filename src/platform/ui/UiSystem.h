@@ -38,6 +38,18 @@ struct UiDrawItem {
     bool Drawn(int screenWidth, int screenHeight) const;
 };
 
+// The ring drawn around the keyboard's focus, so it shows on any control whatever its colours:
+// the focused control's rectangle as the last layout placed it, drawn over its whole canvas
+// (before the canvases above it). Shown only while the pointer could reach that control.
+struct UiFocusRing {
+    bool shown = false;
+    Affine2 toScreen;
+    UiRect rect;
+    UiClip clip;
+    float pixelsPerUnit = 1;
+    std::size_t drawBefore = 0;  // the index in the draw list it goes before (or the list's end)
+};
+
 // What a press at a window pixel meets: the topmost graphic that catches the pointer, and the
 // control it belongs to (null when it belongs to none, and then it only blocks).
 struct UiHit {
@@ -66,6 +78,7 @@ public:
     const std::vector<UiDrawItem>& Layout();
     const std::vector<UiDrawItem>& drawItems() const { return items_; }
     std::uint64_t layoutPass() const { return pass_; }
+    const UiFocusRing& focusRing() const { return ring_; }
     // What a press at this window pixel reaches, by the last layout.
     UiHit HitTest(Vec2 screenPixels) const;
 
@@ -76,8 +89,9 @@ public:
     // (0 up, 1 down, 2 left, 3 right) among those the pointer could reach now.
     Selectable* FindNavigationTarget(const Selectable* from, int direction) const;
 
-    // Esc and a controller's B call the newest handler whose owner is active and enabled; a
-    // window registers one while it is open.
+    // Esc and a controller's B call one handler whose owner is active and enabled: the one
+    // drawn on top (the owner's canvas with the highest sorting order; owners outside a canvas
+    // count as 0), the newest among those. A window registers one while it is open.
     int PushBackHandler(Component* owner, std::function<void()> handler);
     void RemoveBackHandler(int id);
     // A back press was taken this frame (so the app does not also treat Esc as quit).
@@ -104,6 +118,7 @@ private:
     void PointerUp(Vec2 at, std::int64_t pointer);
     void PressWorld(Vec2 at);
     bool Reachable(const Selectable* s) const;
+    static int DrawLayerOf(const Component& c);
     bool WantsLayout(const Input& input) const;
 
     Engine& engine_;
@@ -115,6 +130,8 @@ private:
     std::vector<Selectable*> visited_;
     std::vector<Collider2D*> colliders_;
     std::uint64_t pass_ = 0;
+    UiFocusRing ring_;
+    const Canvas* ringCanvas_ = nullptr;
     int screenWidth_ = 0, screenHeight_ = 0;
 
     struct Capture {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+
 
 namespace hw {
 namespace {
@@ -55,6 +57,23 @@ int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem
     error = "cannot create a new file in " + folder.string() + ": " + std::to_string(kMostTries) +
             " names starting with '" + stem + "' are taken";
     return -1;
+}
+
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::filesystem::path temp = file;
+    temp += ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+    return !ec;
 }
 
 }  // namespace hw

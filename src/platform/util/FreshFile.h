@@ -16,4 +16,8 @@ std::filesystem::path FreeName(const std::filesystem::path& base);
 int CreateFreshFile(const std::filesystem::path& folder, const std::string& stem, const std::string& ext,
                     std::filesystem::path& created, std::string& error);
 
+// Writes `text` to FILE.new and puts that in place of `file`, so that a write cut short leaves
+// the old file whole. False with `error` naming what failed.
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text, std::string& error);
+
 }  // namespace hw

@@ -196,6 +196,35 @@ TEST_F(UiDrawing, AButtonTintsItsImageByItsState) {
     EXPECT_EQ(At(Middle()), 0xFF0000u);
 }
 
+// The keyboard's focus is a ring around the control, drawn over the rest of its canvas (a
+// neighbour that overlaps it), and not at all while something on top covers the control.
+TEST_F(UiDrawing, TheFocusRingRunsAroundTheFocusedControlWhileItCanBeReached) {
+    hwtest::Counts c;
+    auto* b = MakeButton("Button", {0, 0}, {300, 100}, c);
+    b->graphic()->color = {0, 0, 1, 1};
+    auto* neighbour = Box("Neighbour", {400, 0}, {480, 300});
+    neighbour->color = {0, 1, 0, 1};
+    // 1280 x 720: the button spans x 540 to 740 and y 327 to 393; the ring lies a few pixels out.
+    const hw::Vec2 right{743, 360}, left{537, 360}, top{640, 323};
+    auto ringAt = [&](hw::Vec2 p) { return Pixel(int(p.x), int(p.y)) == 0xFFDB1Fu; };
+    Render();
+    EXPECT_FALSE(ringAt(left) || ringAt(right) || ringAt(top));
+    b->Select();
+    Render();
+    EXPECT_TRUE(ringAt(left));
+    EXPECT_TRUE(ringAt(top));
+    EXPECT_TRUE(ringAt(right)) << "over the neighbour drawn after the button";
+    EXPECT_EQ(Pixel(760, 360), 0x00FF00u) << "the neighbour beyond the ring";
+
+    auto* cover = Make("Cover");
+    cover->AddComponent<hw::Canvas>()->sortingOrder = 10;
+    Rect("Picture", cover, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0})->gameObject()->AddComponent<hw::Image>()->color =
+        {0, 0, 0, 1};
+    Render();
+    EXPECT_FALSE(ui().focusRing().shown);
+    EXPECT_FALSE(ringAt(left) || ringAt(right) || ringAt(top));
+}
+
 // Once every letter is in the atlas, drawing labels that did not change, images and held
 // buttons allocates nothing: in the window's drawing, nor in the headless frame.
 TEST_F(UiDrawing, SteadyFramesAllocateNothing) {

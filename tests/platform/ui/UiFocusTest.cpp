@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "platform/render/SdlInput.h"
 #include "support/UiTest.h"
 
 namespace {
@@ -116,6 +119,99 @@ TEST_F(UiFocus, BackGoesToTheNewestOpenWindow) {
     Key(hw::Key::Escape, true);
     EXPECT_FALSE(ui().backHandled()) << "with no window open, Esc is the app's again";
     EXPECT_EQ(heard.size(), 3u);
+}
+
+// Keys as SDL reports them, through the one translation the window and scripted runs use;
+// several events may come before a frame takes them.
+class UiFocusKeys : public UiFocus {
+protected:
+    void Sdl(SDL_Keycode key, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat;
+        sdl.Handle(e, engine());
+    }
+    hw::SdlInput sdl;
+};
+
+TEST_F(UiFocusKeys, EveryQuickTapAndEveryRepeatOfAHeldArrowMovesTheFocus) {
+    resume->Select();
+    // Two taps of Down within one frame (12 ms apart at 30 frames a second).
+    Sdl(SDLK_DOWN, true), Sdl(SDLK_DOWN, false), Sdl(SDLK_DOWN, true), Sdl(SDLK_DOWN, false);
+    engine().RunFrame();
+    EXPECT_EQ(ui().selected(), garage);
+    // Up held: its press, then the keyboard's repeats, one step each.
+    Sdl(SDLK_UP, true);
+    engine().RunFrame();
+    EXPECT_EQ(ui().selected(), restart);
+    Sdl(SDLK_UP, true, true);
+    engine().RunFrame();
+    EXPECT_EQ(ui().selected(), resume);
+    Sdl(SDLK_UP, false);
+    Sdl(SDLK_DOWN, true), Sdl(SDLK_DOWN, true, true);
+    engine().RunFrame();
+    EXPECT_EQ(ui().selected(), garage) << "a press and a repeat in one frame";
+    // A repeat is no new press: Enter held down clicks once.
+    Sdl(SDLK_RETURN, true), Sdl(SDLK_RETURN, true, true), Sdl(SDLK_RETURN, true, true);
+    engine().RunFrame();
+    Sdl(SDLK_RETURN, false);
+    engine().RunFrame();
+    EXPECT_EQ(garageCounts.click, 1);
+}
+
+TEST_F(UiFocusKeys, ARepeatOfAKeyThatHoldsAButtonMovesNoFocus) {
+    hw::GameObject::Find("Fader")->SetActive(false);
+    window->SetActive(false);
+    Counts tiltCounts;
+    hw::Button* tilt = MakeButton("Tilt", {-700, -350}, {200, 200}, tiltCounts);
+    tilt->BindKey(hw::Key::Left);
+    gas->Select();
+    Sdl(SDLK_LEFT, true);
+    engine().RunFrame();
+    Sdl(SDLK_LEFT, true, true), Sdl(SDLK_LEFT, true, true);
+    engine().RunFrame();
+    EXPECT_TRUE(tilt->isPressed());
+    EXPECT_EQ(tiltCounts.down, 1);
+    EXPECT_EQ(ui().selected(), gas) << "the held pedal's key is the pedal's";
+}
+
+// A card of the host drawn over everything, in a canvas of its own above the game's.
+class UiFocusUnderACard : public UiFocus {
+protected:
+    void SetUp() override {
+        UiFocus::SetUp();
+        auto* o = Make("Card");
+        auto* c = o->AddComponent<hw::Canvas>();
+        c->sortingOrder = 100;
+        card = o;
+        auto* rt = Rect("Cover", o, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+        rt->gameObject()->AddComponent<hw::Image>();
+    }
+    hw::GameObject* card = nullptr;
+};
+
+TEST_F(UiFocusUnderACard, TheCardOnTopTakesBackAndEnterBeforeTheWindowBelow) {
+    std::vector<std::string> heard;
+    // The card asked first, the window it covers after it (a pause that the card's focus loss
+    // opened): the card is on top, so it goes first all the same.
+    ui().PushBackHandler(card->GetComponent<hw::Canvas>(), [&] { heard.push_back("card"); });
+    ui().PushBackHandler(window->GetComponent<hw::Image>(), [&] { heard.push_back("pause"); });
+    resume->Select();
+    KeyTap(hw::Key::Escape);
+    KeyTap(hw::Key::PadB);
+    EXPECT_EQ(heard, (std::vector<std::string>{"card", "card"}));
+    KeyTap(hw::Key::Return);
+    KeyTap(hw::Key::PadA);
+    EXPECT_EQ(resumeCounts.click, 0) << "the focused Resume lies under the card";
+    KeyTap(hw::Key::Down);
+    EXPECT_EQ(ui().selected(), resume) << "nothing under the card takes the focus";
+
+    card->SetActive(false);
+    KeyTap(hw::Key::Escape);
+    KeyTap(hw::Key::Return);
+    EXPECT_EQ(heard.back(), "pause");
+    EXPECT_EQ(resumeCounts.click, 1);
 }
 
 }  // namespace
