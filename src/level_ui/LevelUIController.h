@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/render/Sprite.h"
 #include "platform/util/Curve.h"
+#include "services/AdvertListeners.h"
 
 namespace hw {
 class Button;
@@ -24,7 +25,7 @@ class NuvoAds;
 // on-screen controls, the warnings, the one-time turbo tutorial, the fader and the pause window;
 // and the result screen that ends every run, with its count-up, the payout and the way back to
 // the garage. The run controller sets it up once the car is placed and reports to it.
-class LevelUIController : public hw::Component {
+class LevelUIController : public hw::Component, public ResultVideoListener {
 public:
     // The HUD.
     hw::Image* distanceBar = nullptr;
@@ -146,14 +147,18 @@ public:
     void SectionFinishedRC();
     void SkipResultScreenAnimation();
     void OnAdsButtonClick();
-    void SetResultAfterAd();
+    void SetResultAfterAd() override;
     // A video that was skipped, failed or never came: the garage button works again.
-    void VideoNotWatched();
+    void VideoNotWatched() override;
+    int VideoRewardCoins() const override { return totalCoins; }
     void StartAdBtnAnimation();
     void StopAdBtnAnimation();
     void BackToGarageFromResultScreen();
 
     void Awake() override;
+    // The result screen hears the rewarded video while it is there.
+    void OnEnable() override { AdvertListeners::Listen<ResultVideoListener>(this); }
+    void OnDisable() override { AdvertListeners::Stop<ResultVideoListener>(this); }
     void LateUpdate() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;

@@ -14,6 +14,7 @@
 #include "platform/ui/UiLine.h"
 #include "platform/util/Curve.h"
 #include "platform/util/NumberFormat.h"
+#include "services/AdvertListeners.h"
 
 class CarUIObject;
 class CheckpointUIObject;
@@ -30,7 +31,7 @@ class UpgradeUIObject;
 // over files: MenuController.cpp (start-up, tweens, coin label), MenuController_Garage.cpp,
 // MenuController_Map.cpp, MenuController_Shop.cpp (the shop window, the flying coins and the
 // garage's advert button) and MenuController_Windows.cpp.
-class MenuController : public hw::Component {
+class MenuController : public hw::Component, public MenuVideoListener {
 public:
     MenuController();
 
@@ -83,6 +84,9 @@ public:
 
     // Binds the buttons; Start runs the menu's start-up.
     void Awake() override;
+    // The garage hears the rewarded video while it is there.
+    void OnEnable() override { AdvertListeners::Listen<MenuVideoListener>(this); }
+    void OnDisable() override { AdvertListeners::Stop<MenuVideoListener>(this); }
     void Start() override;
     void OnDestroy() override;
 
@@ -144,12 +148,12 @@ public:
     // The count-up and the flying coins of a shop payment: 0 the daily bonus, 1 the video reward.
     void ShopCoinAnimation(int buttonIdx);
     // The garage's advert button, offering the last run's coins again while a video is ready.
-    void SetAdButton();
+    void SetAdButton() override;
     void OnAdButtonClick();
     void StartAdBtnAnimation();
     void StopAdBtnAnimation();
     // After the menu's video paid (the balance holds the reward): count-up and flying coins.
-    void CoinTextAfterAdAnimation();
+    void CoinTextAfterAdAnimation() override;
     void AdCoinAnimation(float delay);
 
 private:

@@ -70,9 +70,14 @@ void ShopController::Awake() {
     BindClick(barADButton, this, &ShopController::barAD);
 }
 
-void ShopController::OnEnable() { SetClaimButtonText(); }
+void ShopController::OnEnable() {
+    // The shop hears the coin videos while it is there.
+    AdvertListeners::Listen<CoinVideoListener>(this);
+    SetClaimButtonText();
+}
 
 void ShopController::OnDisable() {
+    AdvertListeners::Stop<CoinVideoListener>(this);
     StopAllCoroutines();
     countdown_ = {};
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/util/NumberFormat.h"
+#include "services/AdvertListeners.h"
 
 class MenuController;
 
@@ -13,7 +14,7 @@ class MenuController;
 // the moment it is ready again; and the coin video's reward. The badges in the menu and in the
 // shop tell that the bonus can be claimed. It sits on an object that stays active, so the
 // countdown (and with it the badges) runs while the shop window is closed.
-class ShopController : public hw::Component {
+class ShopController : public hw::Component, public CoinVideoListener {
 public:
     // The stored moment of the last claim, and its form.
     static constexpr const char* kPlayDateKey = "playDate";
@@ -48,7 +49,7 @@ public:
     void SetClaimButtonText();
     void ClaimBonus();
     // The coin video was watched to the end: its reward, and the wait for the next bonus.
-    void BuyWalletOfCash();
+    void BuyWalletOfCash() override;
     void coinAD();
     void barAD();
 

@@ -1,10 +1,5 @@
 #include "services/AD.h"
 
-#if __has_include("menu/ShopController.h")
-#include "menu/ShopController.h"
-#define HILLWRECK_HAS_SHOP 1
-#endif
-
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +7,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostMethods.h"
 #include "platform/util/Log.h"
+#include "services/AdvertListeners.h"
 
 ADInstance AD::Instance;
 hw::WeakRef<AD> AD::instance;
@@ -87,11 +83,9 @@ void AD::BuyCoinCallBack() { PayShopReward(); }
 void AD::CoinBarCallBack() { PayShopReward(); }
 
 void AD::PayShopReward() {
-#ifdef HILLWRECK_HAS_SHOP
-    if (ShopController* shop = hw::GameObject::FindObjectOfType<ShopController>()) {
+    if (CoinVideoListener* shop = AdvertListeners::Get<CoinVideoListener>()) {
         shop->BuyWalletOfCash();
         return;
     }
-#endif
     hw::Log::Error("a coin video was watched, but this scene has no shop to pay its reward");
 }

@@ -1,12 +1,5 @@
 #include "services/NuvoAds.h"
 
-#if __has_include("menu/MenuController.h")
-#include "menu/MenuController.h"
-#define HILLWRECK_HAS_MENU_CONTROLLER 1
-#endif
-
-#include "level/LevelController.h"
-#include "level_ui/LevelUIController.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -14,26 +7,21 @@
 #include "platform/host/Analytics.h"
 #include "platform/host/RewardedVideo.h"
 #include "platform/util/Log.h"
+#include "services/AdvertListeners.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
 
 namespace {
 constexpr const char* kPlacement = "rewardedVideo";
 
-LevelUIController* ResultScreen() {
-    LevelController* run = LevelController::Instance.get();
-    return run ? run->levelUIController : nullptr;
-}
+ResultVideoListener* ResultScreen() { return AdvertListeners::Get<ResultVideoListener>(); }
+MenuVideoListener* Garage() { return AdvertListeners::Get<MenuVideoListener>(); }
 }  // namespace
 
 void NuvoAds::Reflect(hw::Fields<NuvoAds>& f) { f("inMenu", &NuvoAds::inMenu); }
 
 void NuvoAds::OnEnable() {
     if (!inMenu) return;
-#ifdef HILLWRECK_HAS_MENU_CONTROLLER
-    hw::GameObject* menu = hw::GameObject::FindWithTag("MenuController");
-    menuController = menu ? menu->GetComponent<MenuController>() : nullptr;
-#endif
     wasReady_ = false;
     untilReadyCheck_ = 0;
 }
@@ -45,9 +33,8 @@ void NuvoAds::Update() {
     untilReadyCheck_ = kReadyCheckInterval;
     const bool ready = IsAdReady();
     // Both ways: a video that is no longer ready (the host's limit) greys the button out.
-#ifdef HILLWRECK_HAS_MENU_CONTROLLER
-    if (ready != wasReady_ && menuController) menuController->SetAdButton();
-#endif
+    if (ready != wasReady_)
+        if (MenuVideoListener* garage = Garage()) garage->SetAdButton();
     wasReady_ = ready;
 }
 
@@ -57,7 +44,7 @@ void NuvoAds::ShowRewardedAd() {
     if (!IsAdReady()) {
         // The result screen has already disabled its garage button for the video.
         if (!inMenu)
-            if (LevelUIController* ui = ResultScreen()) {
+            if (ResultVideoListener* ui = ResultScreen()) {
                 hw::Log::Info("no rewarded video is ready");
                 ui->VideoNotWatched();
             }
@@ -84,7 +71,7 @@ hw::Routine NuvoAds::WaitForResult(unsigned show) {
     co_await hw::WaitRealSeconds(kResultWait);
     if (resulted_ >= show) co_return;
     hw::Log::Error("no result came for the rewarded video in " + std::to_string(int(kResultWait)) + " s");
-    if (LevelUIController* ui = ResultScreen()) ui->VideoNotWatched();
+    if (ResultVideoListener* ui = ResultScreen()) ui->VideoNotWatched();
 }
 
 void NuvoAds::HandleShowResult(int result) {
@@ -101,11 +88,12 @@ void NuvoAds::HandleShowResult(int result) {
 }
 
 void NuvoAds::PayLevel(int result) {
-    LevelUIController* ui = ResultScreen();
+    ResultVideoListener* ui = ResultScreen();
     if (!ui) return;
     if (result == int(hw::ShowResult::Finished)) {
-        hw::Analytics::CustomEvent("coinsAfterAd", {{"coinsAfterAd", 2 * ui->totalCoins}});
-        CoinManager::AddCoins(ui->totalCoins);
+        const int total = ui->VideoRewardCoins();
+        hw::Analytics::CustomEvent("coinsAfterAd", {{"coinsAfterAd", 2 * total}});
+        CoinManager::AddCoins(total);
         ui->SetResultAfterAd();
     } else {
         ui->VideoNotWatched();
@@ -118,11 +106,7 @@ void NuvoAds::PayMenu(int result) {
                                                  {"levelnumber", GameData::actualLevelId},
                                                  {"sectionnumber", GameData::actualSectionId}});
         CoinManager::AddCoins(CoinManager::MenuVideoReward());
-#ifdef HILLWRECK_HAS_MENU_CONTROLLER
-        if (menuController) menuController->CoinTextAfterAdAnimation();
-#endif
+        if (MenuVideoListener* garage = Garage()) garage->CoinTextAfterAdAnimation();
     }
-#ifdef HILLWRECK_HAS_MENU_CONTROLLER
-    if (menuController) menuController->SetAdButton();
-#endif
+    if (MenuVideoListener* garage = Garage()) garage->SetAdButton();
 }

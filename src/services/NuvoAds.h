@@ -2,8 +2,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
-class MenuController;
-
 // The rewarded video wrapper: shows the placement "rewardedVideo" and pays for a video watched
 // to the end. The level's instance pays the run's total a second time on the result screen;
 // the menu's (inMenu) pays the larger of 150 and the last run's total.
@@ -14,7 +12,6 @@ public:
     // that comes later still counts.
     static constexpr float kResultWait = 30;
 
-    MenuController* menuController = nullptr;
     bool inMenu = false;
 
     static bool IsAdReady();
