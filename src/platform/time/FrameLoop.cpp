@@ -52,6 +52,7 @@ void Engine::RunFrame(float unscaledDt) {
             }
     }
     focusEvents_.clear();
+    if (afterInput_) afterInput_();
 
     // 2. Pending scene loads.
     Trace("loads");
@@ -115,6 +116,7 @@ void Engine::RunFrame(float unscaledDt) {
     // 12. Deferred destruction; physics bodies go only here.
     Trace("destroy");
     FlushDestroyed();
+    clock_.EndFrame();
     frameStats_.EndFrame();
 }
 

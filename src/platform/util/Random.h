@@ -15,6 +15,13 @@ public:
     float value();
     std::uint32_t NextU32();
 
+    // The whole state, so a replay can start where a run started.
+    struct State {
+        std::uint64_t state, inc;
+    };
+    State GetState() const { return {state_, inc_}; }
+    void SetState(State s) { state_ = s.state, inc_ = s.inc; }
+
 private:
     std::uint64_t state_ = 0x853c49e6748fea9bULL;
     std::uint64_t inc_ = 0xda3e39cb94b95bdbULL;
@@ -28,6 +35,8 @@ public:
     static float Range(float min, float max) { return Gen().Range(min, max); }
     static float value() { return Gen().value(); }
     static std::uint32_t NextU32() { return Gen().NextU32(); }
+    static RandomStream::State GetState() { return Gen().GetState(); }
+    static void SetState(RandomStream::State s) { Gen().SetState(s); }
 
 private:
     static RandomStream& Gen();
