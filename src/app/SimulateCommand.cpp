@@ -22,6 +22,7 @@
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/Random.h"
+#include "replay/ReplayLibrary.h"
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -158,6 +159,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     hw::Log::SetFile(dir / "log.txt");
     if (ownDir) hw::PrefsStore::OpenThrowaway();
     hw::ClassState::ResetAll();
+    // Nothing of a run on no save outlives the command, its replay neither.
+    ReplayLibrary::keepsRuns = !ownDir;
     hw::Random::Seed(std::uint64_t(o.seed.value_or(1)));
 
     // The world alone: nothing asks what a window would draw.

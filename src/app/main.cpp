@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
         if (args[0] == "texts") return RunTextsCommand(rest);
         if (args[0] == "simulate") return RunSimulateCommand(rest);
     }
-    hw::ParseResult parsed = hw::ParseRunOptions(args);
+    const bool replay = !args.empty() && args[0] == "replay";
+    hw::ParseResult parsed =
+        replay ? hw::ParseReplayOptions({args.begin() + 1, args.end()}) : hw::ParseRunOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "hillwreck: " << parsed.error << "\n" << hw::Usage();
         return 2;
