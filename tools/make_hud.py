@@ -168,6 +168,7 @@ def make_art():
     art["button_green"] = wide_button("button_green.svg", 600, 110, "#3e9b22", "#c8f0a8")
     art["button_blue"] = wide_button("button_blue.svg", 600, 110, "#2b6cc4", "#b0d0ff")
     art["button_orange"] = wide_button("button_orange.svg", 600, 110, "#d0701a", "#ffd0a0")
+    art["round_blue"] = round_button("round_blue.svg", 120, "#2b6cc4", "#b0d0ff", lambda c, s: "")
     art["toggle_on"] = round_button("toggle_on.svg", 140, "#3e9b22", "#c8f0a8", lambda c, s: "")
     art["toggle_off"] = round_button("toggle_off.svg", 140, "#6a6f75", "#c9ced3", lambda c, s: "")
     art["music"] = svg("music.svg", 80, 80,
@@ -191,6 +192,11 @@ def make_art():
                        '<stop offset="0" stop-color="#ffffff" stop-opacity="0"/><stop offset="0.5" stop-color="#ffffff" stop-opacity="0.7"/>'
                        '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient></defs>\n'
                        '<rect x="0" y="0" width="80" height="200" fill="url(#g)"/>\n')
+    art["replay"] = svg("replay.svg", 80, 80,
+                        '<path d="M66 40 A26 26 0 1 1 56 19" fill="none" stroke="#ffffff" stroke-width="8" '
+                        'stroke-linecap="round"/>\n'
+                        '<path d="M46 6 L68 14 L52 31 Z" fill="#ffffff"/>\n'
+                        '<path d="M33 27 L53 40 L33 53 Z" fill="#ffd54a"/>\n')
     art["video"] = svg("video.svg", 80, 60,
                        '<rect x="3" y="3" width="74" height="54" rx="10" fill="#ffffff"/>\n'
                        '<path d="M 32 16 L 54 30 L 32 44 Z" fill="#2b6cc4"/>\n')
@@ -376,6 +382,10 @@ def result_window(art):
                   button(interactable=False), children=[
                       text_node("Text", rect((0.5, 0.5), (0, 0), (500, 120)), text="", size=56, bold=True,
                                 color="#ffffff80")])
+    # The run watched again: a round button in the gap between the garage button and the rim.
+    replay = node("ReplayButton", rect((1, 0), (-12, 85), (100, 100), pivot=(1, 0)), image(art["round_blue"]),
+                  button(interactable=False), children=[
+                      node("Icon", rect((0.5, 0.5), (0, 0), (68, 68)), image(art["replay"], raycast=False))])
     return node("ResultWindow", dict(STRETCH, anchoredPosition=[0, -1550]), image(color="#00000000"), children=[
         node("Panel", rect((0.5, 0.5), (0, 0), (1400, 940)), image(art["panel_result"]), children=[
             text_node("Header", rect((0.5, 1), (0, -36), (1200, 110), pivot=(0.5, 1)), text="", size=80, bold=True,
@@ -396,7 +406,7 @@ def result_window(art):
                           color="#ffd54a", align="Right"),
                 node("CoinTarget", rect((1, 0.5), (-60, 0), (10, 10))),
             ]),
-            ad, garage,
+            ad, garage, replay,
             node("CoinStart", rect((0.5, 0), (-300, 135), (10, 10))),
             node("FlyingCoins", rect((0.5, 0.5), (0, 0), (10, 10)), active=False, children=[
                 node("Coin", rect((0.5, 0.5), (0, 0), (64, 64)), image(art["coin"], raycast=False), active=False)]),
@@ -456,6 +466,7 @@ def prefab():
         "neutralColor": "#ffffff", "negativeColor": "#ff6a5a", "positiveColor": "#7ee05a",
         "resScrn_adRewardText": P("ResultWindow", "Panel", "AdOffer", "AdButton", "Reward"),
         "resScrn_adButton": P("ResultWindow", "Panel", "AdOffer", "AdButton"),
+        "resScrn_replayButton": P("ResultWindow", "Panel", "ReplayButton"),
         "resScrn_adButtonCG": P("ResultWindow", "Panel", "AdOffer", "AdButton"),
         "resScrn_adCoinAnimPos": P("ResultWindow", "Panel", "CoinStart"),
         "resScrn_totalCoinAnimPos": P("ResultWindow", "Panel", "TotalRow", "CoinTarget"),

@@ -311,6 +311,10 @@ def map_elements():
         obj("GarageButton", [rect((1, 0), (-60, 50), (400, 130), pivot=(1, 0)), image("menu/button_garage"),
                              button()], [
             obj("Caption", [rect((0, 0), (0, 6), (-60, -40), anchor_max=(1, 1)), label("", 60)])]),
+        # Beside it, the best run of the section under the marker played again.
+        obj("ReplayButton", [rect((1, 0), (-490, 60), (110, 110), pivot=(1, 0)), image("menu/button_round"),
+                             button(interactable=False)], [
+            obj("Icon", [rect(pos=(0, 4), size=(76, 76)), image("menu/icon_replay", raycast=False)])]),
     ], active=False)
 
 
@@ -346,6 +350,7 @@ def scene():
         "animatedRoadLR": f"{map_path}/AnimatedRoad",
         "finishX": f"{map_path}/FinishX",
         "mapGarageBtn": "Canvas/MapElements/GarageButton",
+        "mapReplayBtn": "Canvas/MapElements/ReplayButton",
         "mapActualPositionText": f"{map_path}/Marker/Bubble/Label",
         "stageText": f"{garage_path}/StagePanel/Label",
     }

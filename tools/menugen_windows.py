@@ -1,8 +1,8 @@
 """The menu's windows, story pages and tutorial arrows, added to the scene that tools/menugen.py
 builds (it calls add() on the finished scene; run that tool, not this module).
 
-What is added: the settings and quit buttons in the garage; the settings window (music and sound
-switches, the language's flag between its two arrows, the game's name and version), the quit window
+What is added: the settings and quit buttons in the garage; the settings window (music, sound and
+ghost switches, the language's flag between its two arrows, the game's name and version), the quit window
 and the window fader behind them; the game-finished and rate-us windows over the menu fader; the
 intro and outro pages with their typewriters, under the top fader; the swing of the three tutorial
 arrow groups; and the MenuController and MenuTextController fields that point at all of it.
@@ -76,10 +76,11 @@ def settings_window():
     arrow = m.image("menu/roll_arrow")
     return m.obj("SettingsWindow", [m.rect(pos=(0, 900), size=(1000, 680)), m.image("menu/window_settings")], [
         header(),
-        switch("MusicButton", "icon_music", -310),
-        switch("SoundButton", "icon_sound", -110),
-        m.obj("LanguageLeft", [m.rect(pos=(120, 0), size=(90, 110)), dict(arrow), m.button()], scale=[-1, 1]),
-        m.obj("Flag", [m.rect(pos=(280, 0), size=(180, 120)), m.image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
+        switch("MusicButton", "icon_music", -370),
+        switch("SoundButton", "icon_sound", -195),
+        switch("GhostButton", "icon_ghost", -20),
+        m.obj("LanguageLeft", [m.rect(pos=(140, 0), size=(90, 110)), dict(arrow), m.button()], scale=[-1, 1]),
+        m.obj("Flag", [m.rect(pos=(290, 0), size=(180, 120)), m.image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
         m.obj("LanguageRight", [m.rect(pos=(440, 0), size=(90, 110)), dict(arrow), m.button()]),
         m.obj("GameName", [m.rect((0, 0), (0, 130), (-200, 80), pivot=(0.5, 0), anchor_max=(1, 0)),
                            m.label("", 60, color=PAPER, wrap=False)]),
@@ -184,6 +185,8 @@ def add(scene):
         "windowFader": f"{CANVAS}/WindowFader",
         "musicBtnBg": f"{SETTINGS}/MusicButton", "soundBtnBg": f"{SETTINGS}/SoundButton",
         "musicDisGO": f"{SETTINGS}/MusicButton/Disabled", "soundDisGO": f"{SETTINGS}/SoundButton/Disabled",
+        "ghostBtnBg": f"{SETTINGS}/GhostButton", "ghostDisGO": f"{SETTINGS}/GhostButton/Disabled",
+        "ghostButton": f"{SETTINGS}/GhostButton",
         "musicSoundBgSprites": [sprite("switch_on"), sprite("switch_off")],
         "gameNameText": f"{SETTINGS}/GameName", "versionText": f"{SETTINGS}/Version",
         "languageImg": f"{SETTINGS}/Flag",

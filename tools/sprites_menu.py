@@ -310,6 +310,20 @@ def windows():
           'stroke-linejoin="round"/>\n'
           f'<path d="M74 36 Q86 55 74 74 M84 24 Q104 55 84 86" fill="none" stroke="{PAPER}" stroke-width="7" '
           'stroke-linecap="round"/>\n')
+    # The ghost: a pale, see-through car with the trail of its run behind it.
+    write("icon_ghost", 110, 110,
+          '<path d="M6 50 L26 50 M2 62 L22 62 M8 74 L26 74" stroke="#cfe3ff" stroke-width="6" '
+          'stroke-linecap="round" opacity="0.7"/>\n'
+          f'<path d="M30 74 L30 56 L46 54 L58 38 L84 38 L96 54 L106 58 L106 74 Z" fill="#cfe3ff" '
+          f'fill-opacity="0.75" stroke="{PAPER}" stroke-width="5" stroke-linejoin="round"/>\n'
+          f'<circle cx="46" cy="78" r="11" fill="{INK}" fill-opacity="0.6" stroke="{PAPER}" stroke-width="5"/>\n'
+          f'<circle cx="90" cy="78" r="11" fill="{INK}" fill-opacity="0.6" stroke="{PAPER}" stroke-width="5"/>\n')
+    # A run watched again: a turning arrow round the play sign.
+    write("icon_replay", 96, 96,
+          f'<path d="M78 48 A30 30 0 1 1 66 24" fill="none" stroke="{INK}" stroke-width="15" stroke-linecap="round"/>\n'
+          f'<path d="M78 48 A30 30 0 1 1 66 24" fill="none" stroke="{PAPER}" stroke-width="8" stroke-linecap="round"/>\n'
+          f'<path d="M56 10 L82 18 L64 38 Z" fill="{PAPER}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>\n'
+          f'<path d="M40 34 L62 48 L40 62 Z" fill="{GOLD}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>\n')
     # The language arrows point right; the left one is drawn mirrored.
     write("roll_arrow", 90, 110,
           f'<path d="M14 8 L84 55 L14 102 Z" fill="{GOLD}" stroke="{INK}" stroke-width="7" '

@@ -14,6 +14,8 @@ std::string Usage() {
            "                 [--autopilot | --inputs FILE] [--max-seconds S] [--seed N] [--dump-state]\n"
            "       hillwreck campaign [--policy cheapest|engine-first|fuel-first] [--max-runs N] [--seed N]\n"
            "                 [--json] [--plot FILE.svg]\n"
+           "       hillwreck replay FILE [--data-dir DIR] [--headless] [--dump-state] [--frames N | --seconds S]\n"
+           "                 [--screenshot FILE] [--fullscreen] [--window WIDTHxHEIGHT] [--frame-stats]\n"
            "       hillwreck save show [--data-dir DIR]\n"
            "       hillwreck save set KEY int|float|string VALUE [--data-dir DIR]\n"
            "       hillwreck save delete KEY [--data-dir DIR]\n"
@@ -34,10 +36,14 @@ std::optional<RunOptions::Size> ParseWindowSize(const std::string& text) {
     return RunOptions::Size{int(*w), int(*h)};
 }
 
-ParseResult ParseRunOptions(const std::vector<std::string>& args) {
+namespace {
+
+ParseResult Parse(const std::vector<std::string>& args, bool isReplay) {
     ParseResult r;
     auto& o = r.options;
     Options options;
+    std::vector<std::string> words;
+    if (isReplay) options.Words(words);
     options.DataDir(o.dataDir)
         .Flag("--headless", o.headless)
         .Flag("--dump-state", o.dumpState)
@@ -52,25 +58,33 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
                           std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) + ", not '" + v +
                           "'";
                })
-        .Text("--scene", "a scene name", o.scene)
-        .Text("--script", "a script file", o.script)
         .Text("--screenshot", "a PNG file name", o.screenshot)
         .WholeNumber("--frames", "a whole number of frames", 0, std::numeric_limits<long long>::max(), o.frames)
-        .Number("--seconds", "a number of seconds", 0, o.seconds)
-        .Value("--host", "finish, skip, fail or none", [&o](const std::string& v) -> std::string {
-            auto answer = ParseHostAnswer(v);
-            if (!answer || *answer == HostAnswer::Interactive)
-                return "--host needs finish, skip, fail or none, not '" + v + "'";
-            o.host = answer;
-            return {};
-        });
+        .Number("--seconds", "a number of seconds", 0, o.seconds);
+    if (!isReplay)
+        options.Text("--scene", "a scene name", o.scene)
+            .Text("--script", "a script file", o.script)
+            .Value("--host", "finish, skip, fail or none", [&o](const std::string& v) -> std::string {
+                auto answer = ParseHostAnswer(v);
+                if (!answer || *answer == HostAnswer::Interactive)
+                    return "--host needs finish, skip, fail or none, not '" + v + "'";
+                o.host = answer;
+                return {};
+            });
     if (!options.Parse(args)) {
         r.error = options.error();
         return r;
     }
     o.help = options.help();
     if (o.help || o.version) return r;
-    bool bounded = o.frames || o.seconds || o.script;
+    if (isReplay) {
+        if (words.size() != 1) {
+            r.error = words.empty() ? "which replay file?" : "one replay file only, not also '" + words[1] + "'";
+            return r;
+        }
+        o.replay = words[0];
+    }
+    bool bounded = o.frames || o.seconds || o.script || o.replay;
     if (o.frames && o.seconds)
         r.error = "give --frames or --seconds, not both";
     else if (o.headless && !bounded)
@@ -80,9 +94,14 @@ ParseResult ParseRunOptions(const std::vector<std::string>& args) {
         r.error = "--screenshot needs a window (leave out --headless)";
     else if (o.fullscreen && o.headless)
         r.error = "--fullscreen needs a window (leave out --headless)";
-    else if (o.screenshot && !((o.frames && *o.frames > 0) || (o.seconds && *o.seconds > 0) || o.script))
+    else if (o.screenshot && !((o.frames && *o.frames > 0) || (o.seconds && *o.seconds > 0) || o.script || o.replay))
         r.error = "--screenshot needs --frames of 1 or more, --seconds above 0 or --script";
     return r;
 }
+
+}  // namespace
+
+ParseResult ParseRunOptions(const std::vector<std::string>& args) { return Parse(args, false); }
+ParseResult ParseReplayOptions(const std::vector<std::string>& args) { return Parse(args, true); }
 
 }  // namespace hw

@@ -34,6 +34,8 @@ struct RunOptions {
     std::optional<HostAnswer> host;
     bool help = false;
     bool version = false;
+    // `hillwreck replay FILE`: the replay to play instead of a scene.
+    std::optional<std::string> replay;
 };
 
 struct ParseResult {
@@ -42,6 +44,9 @@ struct ParseResult {
 };
 
 ParseResult ParseRunOptions(const std::vector<std::string>& args);
+// The options of `hillwreck replay FILE`: those of a run but --scene, --script and --host; a
+// replay ends by itself, headless too.
+ParseResult ParseReplayOptions(const std::vector<std::string>& args);
 // "1280x720" as a size from 200x200 to 16384x16384; nothing when it is not one.
 std::optional<RunOptions::Size> ParseWindowSize(const std::string& text);
 std::string Usage();

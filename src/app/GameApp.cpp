@@ -23,6 +23,8 @@
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/UserDirs.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
 #include "state/GameController.h"
 
 namespace hw {
@@ -64,6 +66,43 @@ std::string FrameStatsLine(const FrameStats& stats) {
     return nlohmann::ordered_json{{"frameStats", figures}}.dump();
 }
 
+nlohmann::ordered_json OutcomeJson(const ReplayOutcome& o) {
+    return {{"outcome", o.finished ? "finished" : "lost"},
+            {"distance", o.distance},
+            {"averageSpeedKmh", o.averageSpeedKmh},
+            {"time", o.time},
+            {"zombiesHit", o.zombiesHit},
+            {"zombieCoins", o.zombieCoins},
+            {"coins", o.coins}};
+}
+
+// What the dump shows of a replay: the run as recorded and as it played here.
+nlohmann::ordered_json ReplayState(const std::string& file, const Replay& r, const ReplayPlayer* player) {
+    const bool ended = player && player->ended();
+    return {{"file", file},
+            {"gameVersion", r.gameVersion},
+            {"scene", r.scene},
+            {"carIndex", r.carIndex},
+            {"levels", r.levels},
+            {"frames", r.frameTimes.size()},
+            {"recorded", OutcomeJson(r.outcome)},
+            {"replayed", ended ? OutcomeJson(*player->replayed()) : nlohmann::ordered_json()},
+            {"sameOutcome", ended && *player->replayed() == r.outcome}};
+}
+
+// A replay writes no preference: it plays on a copy in memory of the player's store, so the
+// language and sound are theirs.
+void OpenStoreCopy(const std::filesystem::path& file) {
+    PrefsStore::ReadResult saved = PrefsStore::ReadFile(file);
+    PrefsStore::Close();
+    PrefsStore::OpenThrowaway();
+    for (const PrefsStore::Entry& e : saved.entries) {
+        if (const int* i = std::get_if<int>(&e.value)) PrefsStore::SetInt(e.key, *i);
+        else if (const float* f = std::get_if<float>(&e.value)) PrefsStore::SetFloat(e.key, *f);
+        else if (const std::string* t = std::get_if<std::string>(&e.value)) PrefsStore::SetString(e.key, *t);
+    }
+}
+
 }  // namespace
 
 int RunGame(const RunOptions& o) {
@@ -84,6 +123,21 @@ int RunGame(const RunOptions& o) {
     Log::Info("resources from " + Paths::ResourceDir().string());
     // A folder that cannot be locked cannot be written either: the store says what that means.
     if (lockOutcome == FolderLock::Outcome::CannotLock) Log::Info("cannot lock the data folder: " + lockDetail);
+
+    // A replay is checked before anything opens: one that cannot be played as it happened is not
+    // played at all.
+    Replay replay;
+    if (o.replay) {
+        std::string error;
+        if (!ReplayLibrary::Read(*o.replay, replay, error)) {
+            std::cerr << "hillwreck replay: " << error << "\n";
+            return 2;
+        }
+        if (std::string why = ReplayFile::Incompatibility(replay); !why.empty()) {
+            std::cerr << "hillwreck replay: " << *o.replay << ": " << why << "\n";
+            return 3;
+        }
+    }
 
     std::optional<ScriptReadResult> script;
     if (o.script) {
@@ -135,7 +189,9 @@ int RunGame(const RunOptions& o) {
     }
 
     std::string scene;
-    if (o.scene) {
+    if (o.replay) {
+        scene = replay.scene;
+    } else if (o.scene) {
         scene = *o.scene;
     } else {
         auto& order = engine.scenes().buildOrder();
@@ -145,9 +201,13 @@ int RunGame(const RunOptions& o) {
 
     // Progress and the language come first, whichever scene the run starts in: a run started
     // in a section drives the stored car and keeps the stored results.
-    PrefsStore::EnsureOpen();
-    // The log has said why; a player who started the game from the desktop hears it too.
-    if (PrefsStore::IsKeptOnlyInMemory() && PlayerMessage::MayShowBox(o))
+    if (o.replay)
+        OpenStoreCopy(dataDir / "prefs.sqlite");
+    else
+        PrefsStore::EnsureOpen();
+    // The log has said why; a player who started the game from the desktop hears it too. A
+    // replay plays on a copy of the store and writes nothing.
+    if (!o.replay && PrefsStore::IsKeptOnlyInMemory() && PlayerMessage::MayShowBox(o))
         PlayerMessage::Tell(o,
                             "the data folder " + dataDir.string() +
                                 " cannot be written: you can play, but nothing of this game will be kept",
@@ -155,10 +215,17 @@ int RunGame(const RunOptions& o) {
     GameController::RunBootstrap();
     TextManager::InitLanguage();
 
-    // The scene's own fault is in the log (and on stderr) already.
-    if (!engine.scenes().LoadSceneNow(scene)) return 1;
+    // The scene's own fault is in the log (and on stderr) already. A replay loads its section
+    // in its first frame, as the game does.
+    if (o.replay)
+        ReplayPlayer::Play(replay, true);
+    else if (!engine.scenes().LoadSceneNow(scene))
+        return 1;
     // Beside it, the notice that the progress cannot be saved; it stays through every load.
-    engine.scenes().LoadSceneNow("save_notice", LoadSceneMode::Additive);
+    if (!o.replay) engine.scenes().LoadSceneNow("save_notice", LoadSceneMode::Additive);
+    // Headless, a replay ends a little after its payout (or, gone astray, well after its end).
+    const std::size_t replayFrameLimit = replay.frameTimes.size() + 30 * 30;
+    long long replayEndedAt = -1;
 
     // Scripted steps become the events a player would make: pushed to the window's queue, or
     // headless handed to the same translation the window uses.
@@ -188,8 +255,17 @@ int RunGame(const RunOptions& o) {
         engine.scenes().waitsForReads = true;
         engine.scenes().SetWarmupSource(nullptr);
     }
+    // A window's frames take whole milliseconds of real time, so a recorded run keeps each in a
+    // byte or two; the remainder carries over, so the game's time keeps to the clock's.
+    long long msGiven = 0;
+    const auto windowStart = Clock::now();
     while (!engine.quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
+        if (o.replay && o.headless && !o.frames && !o.seconds) {
+            const ReplayPlayer* p = ReplayPlayer::Current();
+            if (p && p->ended() && replayEndedAt < 0) replayEndedAt = frames;
+            if (!p || (replayEndedAt >= 0 && frames >= replayEndedAt + 3) || std::size_t(frames) > replayFrameLimit) break;
+        }
         if (o.seconds && engine.clock().unscaledTime() + 1e-9 >= *o.seconds) break;
         if (player) {
             if (std::string error = player->ApplyDue(engine.clock().unscaledTime(), engine); !error.empty()) {
@@ -199,7 +275,15 @@ int RunGame(const RunOptions& o) {
             }
         }
         auto now = Clock::now();
-        float dt = fixedFrames ? engine.clock().HeadlessFrameTime() : std::chrono::duration<float>(now - last).count();
+        float dt = engine.clock().HeadlessFrameTime();
+        if (!fixedFrames) {
+            const long long ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - windowStart + std::chrono::microseconds(500))
+                    .count();
+            dt = ReplayFile::WholeMilliseconds(ms - msGiven);
+            msGiven = ms;
+        }
+        dt = ReplayPlayer::NextFrameTime(dt);
         last = now;
         engine.RunFrame(dt);
         ++frames;
@@ -233,11 +317,24 @@ int RunGame(const RunOptions& o) {
     if (o.dumpState) {
         nlohmann::ordered_json dump = nlohmann::ordered_json::object();
         dump["Run"] = RunState(engine, frames);
+        if (o.replay) dump["Replay"] = ReplayState(*o.replay, replay, ReplayPlayer::Current());
         nlohmann::ordered_json state = ClassState::DumpAll();
         dump.update(state);
         std::cout << dump.dump() << std::endl;
     }
     if (o.frameStats) std::cout << FrameStatsLine(engine.frameStats()) << std::endl;
+    // Headless, a replay that does not end as recorded is a failure of the game's determinism.
+    if (o.replay && o.headless && !o.frames && !o.seconds && status == 0) {
+        const ReplayPlayer* p = ReplayPlayer::Current();
+        if (!p || !p->ended()) {
+            std::cerr << "hillwreck replay: " << *o.replay << ": the replay did not come to its end\n";
+            status = 1;
+        } else if (!(*p->replayed() == replay.outcome)) {
+            std::cerr << "hillwreck replay: " << *o.replay << ": the replay ended otherwise than the run it recorded\n";
+            status = 1;
+        }
+    }
+    ReplayPlayer::Stop();
     engine.scenes().UnloadAll();
     // Closing the store folds its journal back into the file.
     PrefsStore::Close();

@@ -17,6 +17,7 @@
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/Random.h"
+#include "replay/ReplayLibrary.h"
 #include "state/GameController.h"
 #include "state/CoinManager.h"
 #include "vehicle/CarController.h"
@@ -48,6 +49,8 @@ HeadlessGame::HeadlessGame(const std::optional<std::string>& dataDir, std::uint6
     hw::Log::SetFile(dir_ / "log.txt");
     if (ownDir_) hw::PrefsStore::OpenThrowaway();
     hw::ClassState::ResetAll();
+    // Nothing of a run on no save outlives the command, its replay neither.
+    ReplayLibrary::keepsRuns = !ownDir_;
     hw::Random::Seed(seed);
     // The world alone: nothing asks what a window would draw.
     hw::EngineOptions options;

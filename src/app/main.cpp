@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
         if (args[0] == "simulate") return RunSimulateCommand(rest);
         if (args[0] == "campaign") return RunCampaignCommand(rest);
     }
-    hw::ParseResult parsed = hw::ParseRunOptions(args);
+    const bool replay = !args.empty() && args[0] == "replay";
+    hw::ParseResult parsed =
+        replay ? hw::ParseReplayOptions({args.begin() + 1, args.end()}) : hw::ParseRunOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "hillwreck: " << parsed.error << "\n" << hw::Usage();
         return 2;

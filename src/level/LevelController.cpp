@@ -14,6 +14,10 @@
 #include "platform/host/Analytics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
+#include "replay/ReplayGhost.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "services/AD.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -43,7 +47,11 @@ void LevelController::Reflect(hw::Fields<LevelController>& f) {
 
 void LevelController::Awake() {
     Instance.TryRegister(this);
+    // Before the run draws its first random number: a replay puts them back, a live run records.
+    ReplayPlayer::LevelAwake();
+    if (!ReplayPlayer::IsPlaying()) gameObject()->AddComponent<ReplayRecorder>();
     Init();
+    ReplayPlayer::LevelReady();
 }
 
 void LevelController::Init() {
@@ -58,6 +66,9 @@ void LevelController::Init() {
     carIndexForBonus = GameData::actualCarIndex;
     carController->SetCar();
     car->transform().SetPosition(startPosition->transform().position());
+    if (!ReplayPlayer::IsPlaying() && ReplayGhost::IsEnabled())
+        if (std::optional<Replay> best = ReplayLibrary::Best(gameObject()->scene()->name(), GameData::actualCarIndex))
+            ReplayGhost::Create(*carController, std::move(*best));
     camerafollow->Init();
     parallax->Init();
     levelUIController->Init();
@@ -89,12 +100,14 @@ void LevelController::SendResultEvent() {
 
 void LevelController::UpdateBestResults() {
     int l = GameData::actualLevelId, s = GameData::actualSectionId;
+    // A replay shows the differences to the bests and stores none.
+    const bool store = !ReplayPlayer::IsPlaying();
     bestDistance = GameData::GetBestDistance(l, s);
-    if (distance > bestDistance) GameData::SetBestDistance(distance, l, s);
+    if (store && distance > bestDistance) GameData::SetBestDistance(distance, l, s);
     bestAverageSpeed = GameData::GetBestAvgSpeed(l, s);
-    if (averageSpeed > bestAverageSpeed) GameData::SetBestAvgSpeed(averageSpeed, l, s);
+    if (store && averageSpeed > bestAverageSpeed) GameData::SetBestAvgSpeed(averageSpeed, l, s);
     mostZombiesHit = int(GameData::GetMostZombiesHit(l, s));
-    if (zombiesHit > mostZombiesHit) GameData::SetMostZombiesHit(float(zombiesHit), l, s);
+    if (store && zombiesHit > mostZombiesHit) GameData::SetMostZombiesHit(float(zombiesHit), l, s);
 }
 
 // A run that ends before any time has passed (lost at its first frame) has no speed, not 0/0.
@@ -104,14 +117,15 @@ void LevelController::GameLost() {
     carController->StopCar();
     if (isGameover) return;
     isGameover = true;
-    SendResultEvent();
+    const bool replay = ReplayPlayer::IsPlaying();
+    if (!replay) SendResultEvent();
     distance = std::fabs(carController->transform().position().x - startPosition->transform().position().x);
     averageSpeed = AverageSpeed(distance, time);
     // The three best results, stored together.
     hw::PrefsStore::Transaction results;
     UpdateBestResults();
     levelUIController->GameLostRC();
-    if (AD* ad = AD::Instance.get()) ad->WinLoseAD();
+    if (AD* ad = AD::Instance.get(); ad && !replay) ad->WinLoseAD();
 }
 
 void LevelController::SectionFinished() {
@@ -120,9 +134,15 @@ void LevelController::SectionFinished() {
     // The best results, the car, the section and the stage are stored together or not at all.
     hw::PrefsStore::Transaction progress;
     isGameover = true;
-    SendResultEvent();
     distance = std::fabs(finishPosition->transform().position().x - startPosition->transform().position().x);
     averageSpeed = AverageSpeed(distance, time);
+    // A replay's finish is no progress: no events, no bests, no next section.
+    if (ReplayPlayer::IsPlaying()) {
+        UpdateBestResults();
+        levelUIController->SectionFinishedRC();
+        return;
+    }
+    SendResultEvent();
     UpdateBestResults();
     int l = GameData::actualLevelId, s = GameData::actualSectionId;
     bool finishedBefore = GameData::IsGameFinished();

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Button.h"
+#include "replay/ReplayPlayer.h"
 #include "vehicle/CarController.h"
 
 namespace {
@@ -37,7 +38,8 @@ void KeyboardCarControls::Start() {
 void KeyboardCarControls::Update() {
     LevelController* run = LevelController::Instance.get();
     CarController* car = run ? run->carController : nullptr;
-    if (!car || LevelController::isGameover || hw::Time::timeScale() == 0) return;
+    // A replay drives the car itself.
+    if (!car || LevelController::isGameover || hw::Time::timeScale() == 0 || ReplayPlayer::IsPlaying()) return;
     const hw::Input& in = hw::Engine::Current().input();
     auto* ui = gameObject()->GetComponent<LevelUIController>();
     auto held = [&](std::initializer_list<K> k, hw::Button* b) {

@@ -23,6 +23,8 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "platform/util/Log.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "services/AD.h"
 #include "services/NuvoAds.h"
 #include "state/GameData.h"
@@ -94,6 +96,7 @@ void LevelUIController::Reflect(hw::Fields<LevelUIController>& f) {
         "resScrn_totalCoinsText", &L::resScrn_totalCoinsText)("resScrn_adGO", &L::resScrn_adGO)(
         "neutralColor", &L::neutralColor)("negativeColor", &L::negativeColor)("positiveColor", &L::positiveColor)(
         "resScrn_adRewardText", &L::resScrn_adRewardText)("resScrn_adButton", &L::resScrn_adButton)(
+        "resScrn_replayButton", &L::resScrn_replayButton)(
         "resScrn_adButtonCG", &L::resScrn_adButtonCG)("resScrn_adCoinAnimPos", &L::resScrn_adCoinAnimPos)(
         "resScrn_totalCoinAnimPos", &L::resScrn_totalCoinAnimPos)("resScrn_coinAnimParent", &L::resScrn_coinAnimParent)(
         "animationCoinGO", &L::animationCoinGO)("nuvoAds", &L::nuvoAds)("adButtonGlareRT", &L::adButtonGlareRT)(
@@ -125,6 +128,7 @@ void LevelUIController::WireControls() {
     on(resumeButton, &LevelUIController::ContinuePlay);
     on(resScrn_garageButton, &LevelUIController::BackToGarageFromResultScreen);
     on(resScrn_adButton, &LevelUIController::OnAdsButtonClick);
+    on(resScrn_replayButton, &LevelUIController::WatchRunAgain);
     if (resultScreenSkipGO)
         if (auto* skip = resultScreenSkipGO->GetComponent<hw::Button>())
             on(skip, &LevelUIController::SkipResultScreenAnimation);
@@ -154,7 +158,9 @@ void LevelUIController::Init() {
         SetActive(bulletBar, false);
     }
     gameObject()->SetActive(true);
-    if (hw::PrefsStore::HasKey("showTurboTutorial") && hw::PrefsStore::GetInt("showTurboTutorial") == 1) {
+    // A replay shows no tutorial and writes nothing.
+    if (!ReplayPlayer::IsPlaying() && hw::PrefsStore::HasKey("showTurboTutorial") &&
+        hw::PrefsStore::GetInt("showTurboTutorial") == 1) {
         FadeOutImage(fader, FaderColor(kDimmedAlpha), 1.5f, nullptr);
         if (turboTutorialWindow) {
             turboTutorialWindow->gameObject()->SetActive(true);
@@ -391,8 +397,14 @@ void LevelUIController::RefreshSoundToggle() {
 }
 
 void LevelUIController::CallPauseMenu() {
+    // During a replay the pause is the recorded one; the player's own leaves the replay.
+    if (ReplayPlayer::IsPlaying() && !ReplayPlayer::IsApplying()) {
+        ReplayPlayer::Leave();
+        return;
+    }
     // A run that has ended has nothing left to pause; its result is on its way.
     if (LevelController::isGameover) return;
+    ReplayRecorder::Heard(ReplayControl::Pause);
     Click();
     Tweens().PauseAll();
     hw::Time::SetTimeScale(0);
@@ -410,7 +422,8 @@ void LevelUIController::OpenPauseWindow() {
     if (!pauseWindow) return;
     pauseWindow->gameObject()->SetActive(true);
     hw::TweenAnchoredPosition(pauseWindow, kWindowIn, 0.25f).SetDelay(0.1f);
-    if (pauseWindow->gameObject()->activeInHierarchy())
+    // A replay's recorded pause asks for no advert.
+    if (pauseWindow->gameObject()->activeInHierarchy() && !ReplayPlayer::IsPlaying())
         if (AD* ad = AD::Instance.get()) ad->PauseAD();
     hw::UiSystem& ui = hw::Engine::Current().ui();
     if (!pauseBackHandler_)
@@ -426,6 +439,8 @@ void LevelUIController::SelectIfDesktop(hw::Button* button) {
 }
 
 void LevelUIController::ContinuePlay() {
+    if (ReplayPlayer::IsPlaying() && !ReplayPlayer::IsApplying()) return;
+    ReplayRecorder::Heard(ReplayControl::Continue);
     Click();
     if (GameData::IsSoundsEnabled() && !LevelController::isGameover)
         if (CarController* car = Car()) {
@@ -475,6 +490,12 @@ void LevelUIController::LeaveThroughFader(std::function<void()> afterFade, bool 
 void LevelUIController::RestartGame() {
     Tweens().CancelAll();
     Click();
+    // In a replay's recorded pause, restart plays the replay from its start.
+    if (ReplayPlayer* replay = ReplayPlayer::Current()) {
+        LeaveThroughFader([run = replay->replay(), standalone = replay->standalone()] { ReplayPlayer::Play(run, standalone); },
+                          false);
+        return;
+    }
     LeaveThroughFader(
         [] {
             hw::SceneManager& scenes = hw::Engine::Current().scenes();
@@ -484,6 +505,8 @@ void LevelUIController::RestartGame() {
 }
 
 void LevelUIController::BackToGarage() {
+    // A replay is left first, so the garage finds the game's own progress.
+    if (ReplayPlayer::IsPlaying()) return ReplayPlayer::Leave();
     Click();
     LeaveThroughFader([] { SceneController::LoadScene("menu", SceneController::LoadingScene::GameToMenu); }, true);
     if (AD* ad = AD::Instance.get()) ad->isPlaying = false;
@@ -521,7 +544,8 @@ void LevelUIController::CloseTutorialWindow() {
 }
 
 void LevelUIController::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) return;
+    // A replay goes on: it keeps to its recorded frames.
+    if (hasFocus || ReplayPlayer::IsPlaying()) return;
     if (resultScreenWindow && resultScreenWindow->gameObject()->activeInHierarchy()) return;
     CallPauseMenu();
 }
@@ -529,6 +553,7 @@ void LevelUIController::OnApplicationFocus(bool hasFocus) {
 // The on-screen controls drive the car and do nothing else.
 #define HW_CAR_CONTROL(Name)                     \
     void LevelUIController::Name() {             \
+        if (ReplayPlayer::IsPlaying()) return;   \
         if (CarController* car = Car()) car->Name(); \
     }
 HW_CAR_CONTROL(GasDown)

@@ -20,6 +20,7 @@ class RectTransform;
 }  // namespace hw
 class CarController;
 class NuvoAds;
+struct Replay;
 
 // The level's HUD: the dashboard's three needles, the stage bar, the bullet counter, the
 // on-screen controls, the warnings, the one-time turbo tutorial, the fader and the pause window;
@@ -83,6 +84,8 @@ public:
     hw::Color positiveColor{0.4f, 1, 0.4f, 1};
     hw::Label* resScrn_adRewardText = nullptr;
     hw::Button* resScrn_adButton = nullptr;
+    // Watches the run that just ended (or the replay just watched) again.
+    hw::Button* resScrn_replayButton = nullptr;
     hw::CanvasGroup* resScrn_adButtonCG = nullptr;
     hw::GameObject* resScrn_adCoinAnimPos = nullptr;
     hw::GameObject* resScrn_totalCoinAnimPos = nullptr;
@@ -154,6 +157,7 @@ public:
     void StartAdBtnAnimation();
     void StopAdBtnAnimation();
     void BackToGarageFromResultScreen();
+    void WatchRunAgain();
 
     void Awake() override;
     // The result screen hears the rewarded video while it is there.
@@ -193,6 +197,8 @@ private:
     void EnableResultButtons();
     void AdCoinAnimation(float delay, int coins);
     void SelectIfDesktop(hw::Button* button);
+    // The run the replay button shows: the replay playing, else this run's recording once kept.
+    const Replay* RunToWatch() const;
 
     // Esc (or B): the run's own, the pause window's and the result window's. The pause window
     // may open while the result is on its way in, so each window keeps its own.

@@ -19,6 +19,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "services/AD.h"
 #include "services/NuvoAds.h"
 #include "state/CoinManager.h"
@@ -156,7 +159,8 @@ void LevelUIController::SetResultScreen() {
     colour(distanceDiff, resScrn_distanceDiffText, distDiffPrefix);
     colour(zombiesHitDiff, resScrn_zombiesHitDiffText, zombiesHitPrefix);
     colour(avgSpeedDiff, resScrn_averageSpeedDiffText, avgSpeedPrefix);
-    if (!NuvoAds::IsAdReady() && resScrn_adGO && resScrn_adGO->activeSelf()) {
+    // A replay pays nothing, so it offers no video to pay it again.
+    if ((!NuvoAds::IsAdReady() || ReplayPlayer::IsPlaying()) && resScrn_adGO && resScrn_adGO->activeSelf()) {
         resScrn_adGO->SetActive(false);
         // Alone, the garage button takes the middle between the offer's place and its own.
         auto* offer = resScrn_adGO->GetComponent<hw::RectTransform>();
@@ -261,9 +265,15 @@ void LevelUIController::CountRunCoins() {
 void LevelUIController::PayRun() {
     if (runPaid_) return;
     runPaid_ = true;
+    // A replay shows what the run paid and pays nothing.
+    if (ReplayPlayer::IsPlaying()) {
+        ReplayPlayer::RunPaid(totalCoins);
+        return;
+    }
     hw::PrefsStore::Transaction payout;
     hw::PrefsStore::SetInt("menuAdReward", totalCoins);
     CoinManager::AddCoins(totalCoins);
+    ReplayRecorder::RunPaid(totalCoins);
 }
 
 void LevelUIController::OnDestroy() {
@@ -277,6 +287,7 @@ void LevelUIController::OnDestroy() {
 void LevelUIController::EnableResultButtons() {
     SetAlpha(resScrn_garageButtonText, 1);
     if (resScrn_garageButton) resScrn_garageButton->SetInteractable(true);
+    if (resScrn_replayButton) resScrn_replayButton->SetInteractable(RunToWatch() != nullptr);
     if (resScrn_adButtonCG) resScrn_adButtonCG->SetAlpha(1);
     if (resScrn_adButton) resScrn_adButton->SetInteractable(true);
     // The keyboard's focus goes to the video offer when there is one, else to the garage.
@@ -399,7 +410,33 @@ void LevelUIController::StopAdBtnAnimation() {
     adButtonGlareRT->gameObject()->SetActive(false);
 }
 
+const Replay* LevelUIController::RunToWatch() const {
+    if (ReplayPlayer* playing = ReplayPlayer::Current()) return &playing->replay();
+    ReplayRecorder* recorder = ReplayRecorder::Instance.get();
+    return recorder && recorder->kept() ? &recorder->recording() : nullptr;
+}
+
+void LevelUIController::WatchRunAgain() {
+    const Replay* run = RunToWatch();
+    if (!run || !canSkip) return;
+    Click();
+    Tweens().CancelAll();
+    if (LevelController* level = LevelController::Instance.get())
+        if (level->levelMusicController) level->levelMusicController->StopBackgroundMusic();
+    if (AD* ad = AD::Instance.get()) ad->isPlaying = false;
+    const bool standalone = ReplayPlayer::Current() && ReplayPlayer::Current()->standalone();
+    // Copied now: the replay or the recorder it comes from goes with this section.
+    FadeInImage(fader, FaderColor(1), 0, [replay = *run, standalone] {
+        hw::Time::SetTimeScale(1);
+        ReplayPlayer::Play(replay, standalone);
+    });
+}
+
 void LevelUIController::BackToGarageFromResultScreen() {
+    if (ReplayPlayer* replay = ReplayPlayer::Current()) {
+        if (replay->standalone()) return ReplayPlayer::Leave();
+        ReplayPlayer::Stop();
+    }
     Click();
     if (LevelController* run = LevelController::Instance.get())
         if (run->levelMusicController) run->levelMusicController->StopBackgroundMusic();

@@ -72,7 +72,7 @@ void MenuController::Reflect(hw::Fields<MenuController>& f) {
         "topFader", &MenuController::topFader)("checkpointUIObjects", &MenuController::checkpointUIObjects)(
         "actualCheckpointMarker", &MenuController::actualCheckpointMarker)("mapRoadLR", &MenuController::mapRoadLR)(
         "animatedRoadLR", &MenuController::animatedRoadLR)("finishX", &MenuController::finishX)(
-        "mapGarageBtn", &MenuController::mapGarageBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
+        "mapGarageBtn", &MenuController::mapGarageBtn)("mapReplayBtn", &MenuController::mapReplayBtn)("mapActualPositionText", &MenuController::mapActualPositionText)(
         "stageText", &MenuController::stageText);
     ReflectWindows(f);
     ReflectShop(f);
@@ -84,6 +84,7 @@ void MenuController::Awake() {
     BindClick(upgradeWindowBuyButton, this, &MenuController::BuyUpgrade);
     BindClick(upgradeWindowCloseButton, this, &MenuController::CloseActualWindow);
     BindClick(mapGarageBtn, this, &MenuController::MapOut);
+    BindClick(mapReplayBtn, this, &MenuController::WatchBestRun);
     BindWindowControls();
     BindShop();
 }

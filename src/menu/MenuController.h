@@ -79,6 +79,8 @@ public:
     hw::UiLine* animatedRoadLR = nullptr;
     hw::RectTransform* finishX = nullptr;
     hw::Button* mapGarageBtn = nullptr;
+    // Watches the best run of the section under the marker with the current car.
+    hw::Button* mapReplayBtn = nullptr;
     hw::Label* mapActualPositionText = nullptr;
     hw::Label* stageText = nullptr;
 
@@ -121,6 +123,8 @@ public:
     void AnimateMapRoad(hw::Vec2 startPos, hw::Vec2 endPos, float delay);
     void SetStageName();
     void PlayButtonPressed();
+    // Plays the best run of the section under the marker with the current car.
+    void WatchBestRun();
 
     static void Reflect(hw::Fields<MenuController>& f);
 
@@ -189,6 +193,7 @@ private:
     void AnimateMap();
     hw::Routine AnimateLine(hw::Vec2 startPos, hw::Vec2 endPos, float delay);
     void FinishMapAnimation();
+    void RefreshMapReplayButton();
     hw::Vec2 CheckpointPosition(int checkpoint) const;
 
     // Lifts the top fader off the menu after a second, then runs `then`.
@@ -217,6 +222,9 @@ public:
     hw::Image* soundBtnBg = nullptr;
     hw::GameObject* musicDisGO = nullptr;
     hw::GameObject* soundDisGO = nullptr;
+    // The ghost's switch: the best run drives along in every section.
+    hw::Image* ghostBtnBg = nullptr;
+    hw::GameObject* ghostDisGO = nullptr;
     // 0 a switch that is on, 1 one that is off.
     std::array<hw::SpriteRef, 2> musicSoundBgSprites;
     hw::Label* gameNameText = nullptr;
@@ -233,6 +241,7 @@ public:
     hw::Button* quitButton = nullptr;
     hw::Button* musicButton = nullptr;
     hw::Button* soundButton = nullptr;
+    hw::Button* ghostButton = nullptr;
     hw::Button* languageLeftButton = nullptr;
     hw::Button* languageRightButton = nullptr;
     hw::Button* quitYesButton = nullptr;
@@ -243,6 +252,7 @@ public:
     void SettingsWindowIn();
     void MusicButtonPressed();
     void SoundButtonPressed();
+    void GhostButtonPressed();
     void RollLanguageLeft();
     void RollLanguageRight();
     void QuitWindowIn();
@@ -257,6 +267,7 @@ private:
     static void ReflectWindows(hw::Fields<MenuController>& f);
     void BindWindowControls();
     void InitSettingsWindow();
+    void ShowGhostSwitch();
     void SetIntro();
     void SettingsWindowOut();
     void QuitWindowOut();

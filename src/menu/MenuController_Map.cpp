@@ -17,6 +17,8 @@
 #include "menu/MenuController.h"
 #include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
 #include "services/AD.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -28,6 +30,10 @@ constexpr float kRoadDelay = 0.3f;
 constexpr float kMarkerSeconds = 0.5f;
 
 std::string PositionText(int stage, int section) { return "S-" + std::to_string(stage) + "-" + std::to_string(section); }
+
+std::string SectionScene() {
+    return "lvl_" + std::to_string(GameData::actualLevelId) + "_" + std::to_string(GameData::actualSectionId);
+}
 
 using menu_faders::FaderColor;
 
@@ -123,6 +129,32 @@ void MenuController::SetCheckpointUIObjects() {
         if (mapRoadLR) mapRoadLR->SetPosition(i, CheckpointPosition(i));
     }
     SetActualLevelMarker(animating ? unlockedLevelsCount - 2 : unlockedLevelsCount - 1);
+    RefreshMapReplayButton();
+}
+
+void MenuController::RefreshMapReplayButton() {
+    // Not while the road grows to a section no run has reached yet.
+    if (mapReplayBtn)
+        mapReplayBtn->interactable =
+            !levelUp && ReplayLibrary::Best(SectionScene(), GameData::actualCarIndex).has_value();
+}
+
+void MenuController::WatchBestRun() {
+    std::optional<Replay> best = ReplayLibrary::Best(SectionScene(), GameData::actualCarIndex);
+    if (!best) return;
+    StopAllCoroutines();
+    if (musicController) {
+        musicController->PlayClickSound();
+        musicController->StopBackgroundMusic();
+    }
+    hw::Engine::Current().ui().RemoveBackHandler(mapBackHandler_);
+    mapBackHandler_ = 0;
+    if (mapReplayBtn) mapReplayBtn->interactable = false;
+    auto play = [replay = std::move(*best)] { ReplayPlayer::Play(replay, false); };
+    if (!topFader) return play();
+    topFader->gameObject()->SetActive(true);
+    if (auto* image = topFader->GetComponent<hw::Image>()) image->color.a = 0;
+    FadeInImage(topFader, FaderColor(topFader, 1), 0, play);
 }
 
 void MenuController::SetMapAfterGameEnd() {
@@ -139,6 +171,7 @@ void MenuController::SetMapAfterGameEnd() {
     unlockedLevelsCount = 3 * stage + section - 3;
     SetActualLevelMarker(3 * stage + section - 4);
     if (mapActualPositionText) mapActualPositionText->text = PositionText(stage, section);
+    RefreshMapReplayButton();
 }
 
 void MenuController::SetActualLevelMarker(int levelIdx) {

@@ -16,6 +16,7 @@
 #include "menu/MenuTextController.h"
 #include "menu/TypeWriterEffect.h"
 #include "menu/UpgradeUIObject.h"
+#include "replay/ReplayGhost.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
 
@@ -51,6 +52,8 @@ void MenuController::ReflectWindows(hw::Fields<MenuController>& f) {
         "rateUsWindow", &MenuController::rateUsWindow)("windowFader", &MenuController::windowFader)(
         "musicBtnBg", &MenuController::musicBtnBg)("soundBtnBg", &MenuController::soundBtnBg)(
         "musicDisGO", &MenuController::musicDisGO)("soundDisGO", &MenuController::soundDisGO)(
+        "ghostBtnBg", &MenuController::ghostBtnBg)("ghostDisGO", &MenuController::ghostDisGO)(
+        "ghostButton", &MenuController::ghostButton)(
         "musicSoundBgSprites", &MenuController::musicSoundBgSprites)("gameNameText", &MenuController::gameNameText)(
         "versionText", &MenuController::versionText)("languageImg", &MenuController::languageImg)(
         "languageSprites", &MenuController::languageSprites)("intro", &MenuController::intro)(
@@ -68,6 +71,7 @@ void MenuController::BindWindowControls() {
     BindClick(quitButton, this, &MenuController::QuitWindowIn);
     BindClick(musicButton, this, &MenuController::MusicButtonPressed);
     BindClick(soundButton, this, &MenuController::SoundButtonPressed);
+    BindClick(ghostButton, this, &MenuController::GhostButtonPressed);
     BindClick(languageLeftButton, this, &MenuController::RollLanguageLeft);
     BindClick(languageRightButton, this, &MenuController::RollLanguageRight);
     BindClick(quitYesButton, this, &MenuController::QuitGame);
@@ -110,6 +114,7 @@ void MenuController::InitSettingsWindow() {
     if (soundDisGO) soundDisGO->SetActive(!sounds);
     if (musicBtnBg) musicBtnBg->sprite = musicSoundBgSprites[music ? 0 : 1];
     if (soundBtnBg) soundBtnBg->sprite = musicSoundBgSprites[sounds ? 0 : 1];
+    ShowGhostSwitch();
     if (gameNameText) gameNameText->text = hw::Application::productName();
     if (versionText) versionText->text = hw::Application::version();
     if (languageImg && TextManager::languageIdx >= 0 && size_t(TextManager::languageIdx) < languageSprites.size())
@@ -148,6 +153,18 @@ void MenuController::SoundButtonPressed() {
     const bool on = GameData::isSoundsEnabled;
     if (soundBtnBg) soundBtnBg->sprite = musicSoundBgSprites[on ? 0 : 1];
     if (soundDisGO) soundDisGO->SetActive(!on);
+}
+
+void MenuController::GhostButtonPressed() {
+    if (musicController) musicController->PlayClickSound();
+    ReplayGhost::SetEnabled(!ReplayGhost::IsEnabled());
+    ShowGhostSwitch();
+}
+
+void MenuController::ShowGhostSwitch() {
+    const bool on = ReplayGhost::IsEnabled();
+    if (ghostBtnBg) ghostBtnBg->sprite = musicSoundBgSprites[on ? 0 : 1];
+    if (ghostDisGO) ghostDisGO->SetActive(!on);
 }
 
 void MenuController::RollLanguageLeft() {

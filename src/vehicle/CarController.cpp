@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/TweenService.h"
+#include "replay/ReplayRecorder.h"
 #include "state/CarUpgrades.h"
 #include "state/GameData.h"
 #include "vehicle/Gun.h"
@@ -205,6 +206,7 @@ void CarController::StopCar() {
 }
 
 void CarController::GasDown() {
+    ReplayRecorder::Heard(ReplayControl::GasDown);
     if (LevelController::isGameover) return;
     if (firstStart) {
         firstStart = false;
@@ -219,12 +221,14 @@ void CarController::GasDown() {
 }
 
 void CarController::GasUp() {
+    ReplayRecorder::Heard(ReplayControl::GasUp);
     if (LevelController::isGameover || firstStart) return;
     direction = 0;
     firstTimeSlowText = false;
 }
 
 void CarController::TurboDown() {
+    ReplayRecorder::Heard(ReplayControl::TurboDown);
     if (LevelController::isGameover || firstStart) return;
     if (!isEnoughTurbo) {
         Run()->ShowNoTurboText();
@@ -237,6 +241,7 @@ void CarController::TurboDown() {
 }
 
 void CarController::TurboUp() {
+    ReplayRecorder::Heard(ReplayControl::TurboUp);
     if (LevelController::isGameover || firstStart) return;
     StopThruster();
     if (isTurboEnabled && GameData::isSoundsEnabled) StopTurboSound();
@@ -244,16 +249,19 @@ void CarController::TurboUp() {
 }
 
 void CarController::TurnLeft() {
+    ReplayRecorder::Heard(ReplayControl::TurnLeft);
     if (LevelController::isGameover || firstStart) return;
     if (isEnoughFuel || isEnoughTurbo) torqueDirection = 1;
 }
 
 void CarController::TurnRight() {
+    ReplayRecorder::Heard(ReplayControl::TurnRight);
     if (LevelController::isGameover || firstStart) return;
     if (isEnoughFuel || isEnoughTurbo) torqueDirection = -1;
 }
 
 void CarController::TurnUp() {
+    ReplayRecorder::Heard(ReplayControl::TurnUp);
     if (LevelController::isGameover || firstStart) return;
     torqueDirection = 0;
 }

@@ -13,6 +13,12 @@ namespace {
 
 hwtest::BinaryRun RunBinary(const std::string& args) { return hwtest::RunHillwreck(args); }
 
+// Words that a parser refuses, and a part of what it says.
+struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+};
+
 TEST(CommandLine, ParsesTheRunOptions) {
     auto r = hw::ParseRunOptions({"--headless", "--scene", "lvl_1_1", "--frames", "30", "--dump-state", "--data-dir", "/x"});
     ASSERT_EQ(r.error, "");
@@ -21,10 +27,7 @@ TEST(CommandLine, ParsesTheRunOptions) {
     EXPECT_EQ(*r.options.frames, 30);
     EXPECT_TRUE(r.options.dumpState);
     EXPECT_EQ(*r.options.dataDir, "/x");
-    struct Bad {
-        std::vector<std::string> args;
-        const char* message;
-    } bad[] = {
+    const Bad bad[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames", "ten"}, "not 'ten'"},
         {{"--frames", "-3"}, "not '-3'"},
@@ -43,6 +46,24 @@ TEST(CommandLine, ParsesTheRunOptions) {
         auto e = hw::ParseRunOptions(b.args);
         EXPECT_NE(e.error.find(b.message), std::string::npos) << e.error;
     }
+}
+
+// `hillwreck replay FILE`: one file, the run's options but those that choose what is played,
+// and headless without a limit, since a replay ends by itself.
+TEST(CommandLine, ParsesTheReplayOptions) {
+    auto r = hw::ParseReplayOptions({"runs/a.hwr", "--headless", "--dump-state"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.replay, "runs/a.hwr");
+    EXPECT_TRUE(r.options.headless);
+    const Bad bad[] = {
+        {{"--headless"}, "which replay file?"},
+        {{"a.hwr", "b.hwr"}, "one replay file only, not also 'b.hwr'"},
+        {{"a.hwr", "--scene", "lvl_1_1"}, "unknown option '--scene'"},
+        {{"a.hwr", "--script", "s.json"}, "unknown option '--script'"},
+        {{"a.hwr", "--headless", "--screenshot", "a.png"}, "--screenshot needs a window"},
+    };
+    for (auto& b : bad) EXPECT_NE(hw::ParseReplayOptions(b.args).error.find(b.message), std::string::npos) << b.message;
+    EXPECT_NE(hw::ParseRunOptions({"a.hwr"}).error, "") << "a replay file is not a run's option";
 }
 
 TEST(CommandLine, HeadlessRunOfASceneExitsZero) {

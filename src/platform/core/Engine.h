@@ -103,6 +103,9 @@ public:
     void PostFocusChange(bool hasFocus);
     using PollFn = std::function<void()>;
     void SetEventPoller(PollFn fn) { poller_ = std::move(fn); }
+    // Called at the end of step 1, after input and focus have reached every control: where a
+    // replay presses what the player pressed then.
+    void SetAfterInput(PollFn fn) { afterInput_ = std::move(fn); }
 
     // Component bookkeeping (engine-internal).
     void OnComponentAwake(Component* c);
@@ -176,6 +179,7 @@ private:
     std::vector<bool> focusEvents_;
     TraceFn trace_;
     PollFn poller_;
+    PollFn afterInput_;
 };
 
 // Shortcuts to the current engine's clock, as the game's components read time.

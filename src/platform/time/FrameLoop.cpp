@@ -53,6 +53,7 @@ void Engine::RunFrame(float unscaledDt) {
             }
     }
     focusEvents_.clear();
+    if (afterInput_) afterInput_();
 
     // 2. Pending scene loads.
     Trace("loads");
@@ -119,6 +120,8 @@ void Engine::RunFrame(float unscaledDt) {
 
     // 13. Player actions that a full disk or a lock kept from the store file, tried again.
     PrefsStore::RetryWaitingWrites(clock_.unscaledTime());
+
+    clock_.EndFrame();
     frameStats_.EndFrame();
 }
 

@@ -6,6 +6,10 @@ namespace hw {
 
 void GameClock::BeginFrame(float unscaledDt) {
     ++frameCount_;
+    frameStart_ = Mark{time_, fixedTime_, accumulator_};
+    inFrame_ = true;
+    pastFixedSteps_ = false;
+    stepsThisFrame_ = 0;
     unscaledDeltaTime_ = unscaledDt;
     unscaledTime_ += unscaledDt;
     // A long hitch does not make the game run a burst of catch-up steps.
@@ -23,8 +27,18 @@ bool GameClock::NextFixedStep() {
     }
     accumulator_ -= fixedDeltaTime_;
     fixedTime_ += fixedDeltaTime_;
+    ++fixedStepCount_;
+    ++stepsThisFrame_;
     inFixedStep_ = true;
     return true;
+}
+
+void GameClock::RestartFrameFrom(const Mark& mark, float scaledDt) {
+    frameStart_ = mark;
+    deltaTime_ = scaledDt;
+    time_ = mark.time + scaledDt;
+    fixedTime_ = mark.fixedTime;
+    accumulator_ = mark.accumulator + scaledDt;
 }
 
 }  // namespace hw

@@ -19,6 +19,22 @@ public:
     double fixedTime() const { return fixedTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Fixed steps since the clock began, and of the current frame so far.
+    std::uint64_t fixedStepCount() const { return fixedStepCount_; }
+    int fixedStepsThisFrame() const { return stepsThisFrame_; }
+    // Between BeginFrame and EndFrame; past the frame's fixed steps.
+    bool inFrame() const { return inFrame_; }
+    bool pastFixedSteps() const { return pastFixedSteps_; }
+
+    // Where the game clock stood as a frame began: a replay puts a run's first frame back
+    // there, so its fixed steps fall where they fell when it was recorded.
+    struct Mark {
+        double time = 0, fixedTime = 0, accumulator = 0;
+    };
+    // The current frame's start inside a frame, else where the next frame will start.
+    Mark FrameStartMark() const { return inFrame_ ? frameStart_ : Mark{time_, fixedTime_, accumulator_}; }
+    // Inside a frame: the frame restarts from `mark` with this scaled frame time.
+    void RestartFrameFrom(const Mark& mark, float scaledDt);
 
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -31,7 +47,11 @@ public:
     // The frame loop drives these.
     void BeginFrame(float unscaledDt);
     bool NextFixedStep();  // true while a fixed step is due; advances fixed time
-    void EndFixedSteps() { inFixedStep_ = false; }
+    void EndFixedSteps() {
+        inFixedStep_ = false;
+        pastFixedSteps_ = true;
+    }
+    void EndFrame() { inFrame_ = false; }
 
 private:
     float deltaTime_ = 0;
@@ -44,7 +64,12 @@ private:
     float timeScale_ = 1;
     int targetFrameRate_ = 30;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t fixedStepCount_ = 0;
+    int stepsThisFrame_ = 0;
+    Mark frameStart_;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
+    bool pastFixedSteps_ = false;
 };
 
 }  // namespace hw

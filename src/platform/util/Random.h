@@ -23,6 +23,12 @@ public:
     bool Pin(float min, float max, float result);
     void ClearPins() { pins_.clear(); }
     bool pinsLeft() const { return !pins_.empty(); }
+    // The whole state, so a replay can start where a run started.
+    struct State {
+        std::uint64_t state, inc;
+    };
+    State GetState() const { return {state_, inc_}; }
+    void SetState(State s) { state_ = s.state, inc_ = s.inc; }
 
 private:
     struct Pinned {
@@ -46,6 +52,8 @@ public:
     static std::uint32_t NextU32() { return Gen().NextU32(); }
     // The game's stream itself (tests pin its draws).
     static RandomStream& Stream() { return Gen(); }
+    static RandomStream::State GetState() { return Gen().GetState(); }
+    static void SetState(RandomStream::State s) { Gen().SetState(s); }
 
 private:
     static RandomStream& Gen();
