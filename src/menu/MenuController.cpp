@@ -134,7 +134,11 @@ void MenuController::UncoverMenu(std::function<void()> then) {
         if (then) then();
         return;
     }
-    if (auto* image = topFader->GetComponent<hw::Image>()) image->color = menu_faders::FaderColor(topFader, 1);
+    if (auto* image = topFader->GetComponent<hw::Image>()) {
+        image->color = menu_faders::FaderColor(topFader, 1);
+        // The garage takes the player's input while its cover lifts.
+        image->raycastTarget = false;
+    }
     FadeOutImage(topFader, menu_faders::FaderColor(topFader, 0), 1.0f, [hide = menu_faders::HideWhenDone(topFader), then] {
         hide();
         if (then) then();
@@ -171,6 +175,8 @@ void MenuController::FadeInImage(hw::RectTransform* transformToFade, hw::Color c
                                  std::function<void()> OnTweenEnd) {
     auto* image = transformToFade ? transformToFade->GetComponent<hw::Image>() : nullptr;
     if (!image) return;
+    // A cover on its way in takes the presses meant for what it covers.
+    image->raycastTarget = true;
     hw::WeakRef<hw::RectTransform> target(transformToFade);
     hw::TweenColor(image, colorToFade, kWindowTweenSeconds)
         .SetDelay(delay)

@@ -38,6 +38,25 @@ void SceneLoader::LoadScene() {
     StartCoroutine(LoadAsync(sceneToLoad));
 }
 
+void SceneLoader::LoadBehind() {
+    behind_ = true;
+    released_ = false;
+    sceneToLoad = SceneController::sceneToLoad;
+    currentScene = gameObject()->scene();
+    StartCoroutine(LoadAsync(sceneToLoad));
+}
+
+void SceneLoader::Release() {
+    if (!behind_) {
+        LoadScene();
+        return;
+    }
+    released_ = true;
+    // Read already: the very next load step lets it in.
+    if (operation && loadSceneMode == hw::LoadSceneMode::Single && operation->progress() >= 0.9f)
+        operation->allowSceneActivation = true;
+}
+
 void SceneLoader::SetProgress(float value) {
     if (progressBar) progressBar->SetFillAmount(value);
 }
@@ -46,8 +65,8 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     SetProgress(0);
     co_await hw::NextFrame{};
 
-    // Fade in on real time while the load starts.
-    if (fadeOverlay) hw::TweenAlpha(fadeOverlay, 0, fadeDuration);
+    // Fade in on real time while the load starts; a load behind the scene shows nothing.
+    if (fadeOverlay && !behind_) hw::TweenAlpha(fadeOverlay, 0, fadeDuration);
     hw::SceneManager& scenes = hw::Engine::Current().scenes();
     scenes.backgroundLoadingPriority = loadThreadPriority;
     operation = scenes.LoadSceneAsync(target, loadSceneMode);
@@ -89,6 +108,17 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
         co_return;
     }
 
+    if (behind_) {
+        // Read and ready: it takes over the moment it is let, with nothing between.
+        while (!released_) co_await hw::NextFrame{};
+        hw::Time::SetTimeScale(1);
+        if (loadSceneMode == hw::LoadSceneMode::Additive) {
+            scenes.UnloadSceneAsync(currentScene->name());
+        } else {
+            operation->allowSceneActivation = true;
+        }
+        co_return;
+    }
     if (loadSceneMode == hw::LoadSceneMode::Additive && audioListener) audioListener->SetEnabled(false);
     SetProgress(1);
     co_await hw::WaitSeconds(waitOnLoadEnd);

@@ -30,6 +30,10 @@ public:
     void Start() override;
     // Starts loading SceneController::sceneToLoad.
     void LoadScene();
+    // Starts reading SceneController::sceneToLoad now, out of sight (no fade, no bar), and holds
+    // it ready; Release() lets it take over at once. The splash reads the menu behind its logo.
+    void LoadBehind();
+    void Release();
 
     // The running load (null before it starts) and the loading scene itself.
     const std::shared_ptr<hw::AsyncOperation>& loadOperation() const { return operation; }
@@ -43,4 +47,6 @@ private:
 
     std::shared_ptr<hw::AsyncOperation> operation;
     hw::Scene* currentScene = nullptr;
+    bool behind_ = false;
+    bool released_ = false;
 };

@@ -65,17 +65,20 @@ TEST_F(Routing, TheSplashChoosesTheLanguageShowsItsLogoAndLoadsTheMenuAtSixSecon
     EXPECT_FLOAT_EQ(logo->transform().localScale().x, 1);
     hwtest::RunGameSeconds(engine(), 5.5 - engine().clock().time());
     EXPECT_NEAR(logo->color.a, 0.5f, 0.05f) << "going from 5 s to 6 s";
-    EXPECT_EQ(SceneController::sceneToLoad, "");
+    // The menu is read behind the logo, shown nowhere, and waits for the logo to go.
+    EXPECT_EQ(SceneController::sceneToLoad, "menu");
+    SceneLoader* loader = hw::GameObject::Find("Splash")->GetComponent<SceneLoader>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->loadOperation(), nullptr);
+    EXPECT_FLOAT_EQ(loader->loadOperation()->progress(), 0.9f) << "read, its activation held";
+    EXPECT_FALSE(loader->fadeOverlay && loader->fadeOverlay->gameObject()->activeInHierarchy());
     EXPECT_EQ(Active(), "splash");
 
     // The desktop's language changes meanwhile: the menu keeps the splash's choice.
     env.Set(nullptr, nullptr, "fr_FR.UTF-8");
-    hwtest::RunGameSeconds(engine(), 6.0 + kFrame - engine().clock().time());
-    EXPECT_EQ(SceneController::sceneToLoad, "menu") << "the menu load starts at 6 s";
-    EXPECT_FLOAT_EQ(logo->color.a, 0);
     const double took = RunUntilActive("menu", 3);
     EXPECT_EQ(Active(), "menu");
-    EXPECT_NEAR(took, 0.5 + 3 * kFrame, 2 * kFrame) << "the fade in, the held full bar, the fade out";
+    EXPECT_NEAR(engine().clock().time(), 6.0, 2.5 * kFrame) << "the menu comes as the logo goes, at 6 s: " << took;
     EXPECT_EQ(TextManager::languageIdx, 1);
     EXPECT_FALSE(Loaded("splash"));
     EXPECT_NE(hw::GameObject::Find("GameController"), nullptr);
