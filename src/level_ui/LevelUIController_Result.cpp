@@ -23,6 +23,7 @@
 #include "services/NuvoAds.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 
 namespace {
@@ -262,7 +263,7 @@ void LevelUIController::PayRun() {
     if (runPaid_) return;
     runPaid_ = true;
     hw::PrefsStore::Transaction payout;
-    hw::PrefsStore::SetInt("menuAdReward", totalCoins);
+    hw::PrefsStore::SetInt(PrefKeys::menuAdReward, totalCoins);
     CoinManager::AddCoins(totalCoins);
 }
 
