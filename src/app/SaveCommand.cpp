@@ -13,10 +13,11 @@
 
 #include "app/Options.h"
 #include "platform/prefs/PackedArray.h"
-#include "platform/util/FolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Base64.h"
+#include "platform/util/FolderLock.h"
 #include "platform/util/Paths.h"
+#include "state/PrefKeys.h"
 
 using hw::Base64;
 using hw::PackedArray;
@@ -78,6 +79,40 @@ std::optional<nlohmann::ordered_json> DecodedArray(const std::string& text) {
         return out;
     }
     return std::nullopt;
+}
+
+// The type word of the command line that a key's form is stored with; nullptr when any will do.
+const char* TypeWord(PrefKeys::Form form) {
+    switch (form) {
+        case PrefKeys::Form::Integer:
+        case PrefKeys::Form::Bool: return "int";
+        case PrefKeys::Form::IntArray:
+        case PrefKeys::Form::FloatArray:
+        case PrefKeys::Form::String: return "string";
+        case PrefKeys::Form::Any: return nullptr;
+    }
+    return nullptr;
+}
+
+std::string WithArticle(std::string_view word) {
+    const bool vowel = !word.empty() && std::string_view("aeiou").find(word[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(word);
+}
+
+// Says what the game makes of a key it is told to set (with the type word given) or delete (type
+// nullptr). A save may hold keys of a later version, so an unknown key is only remarked on.
+void NoteKey(std::ostream& err, const std::string& key, const char* type) {
+    const PrefKeys::Key* known = PrefKeys::Find(key);
+    if (!known) {
+        err << "save: note: \"" << key << "\" is not a key of this version of the game\n";
+        return;
+    }
+    if (known->old)
+        err << "save: note: \"" << key << "\" is a key of the earlier version, read only by the first start\n";
+    const char* stored = TypeWord(known->form);
+    if (type && stored && std::string_view(type) != stored)
+        err << "save: note: \"" << key << "\" is " << WithArticle(PrefKeys::FormName(known->form)) << ", stored as "
+            << WithArticle(stored) << "; the game cannot read " << WithArticle(type) << " there\n";
 }
 
 // Shows the store read-only: a damaged or unreadable file is reported and left exactly as it is.
@@ -173,6 +208,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (type != "string") {
             return Usage(err, "unknown type \"" + type + "\" (int, float or string)");
         }
+        NoteKey(err, key, type.c_str());
         const auto held = storeFile();
         if (!held) return 1;
         const auto& file = *held;
@@ -198,6 +234,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (words.empty()) return Usage(err, "delete needs KEY");
         if (words.size() > 1) return Usage(err, "unexpected argument \"" + words[1] + "\" for delete");
         const std::string& key = words[0];
+        NoteKey(err, key, nullptr);
         const auto held = storeFile();
         if (!held) return 1;
         const auto& file = *held;

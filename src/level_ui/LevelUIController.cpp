@@ -28,6 +28,7 @@
 #include "services/AD.h"
 #include "services/NuvoAds.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 #include "vehicle/CarController.h"
 #include "vehicle/Gun.h"
@@ -159,14 +160,14 @@ void LevelUIController::Init() {
     }
     gameObject()->SetActive(true);
     // A replay shows no tutorial and writes nothing.
-    if (!ReplayPlayer::IsPlaying() && hw::PrefsStore::HasKey("showTurboTutorial") &&
-        hw::PrefsStore::GetInt("showTurboTutorial") == 1) {
+    if (!ReplayPlayer::IsPlaying() && hw::PrefsStore::HasKey(PrefKeys::showTurboTutorial) &&
+        hw::PrefsStore::GetInt(PrefKeys::showTurboTutorial) == 1) {
         FadeOutImage(fader, FaderColor(kDimmedAlpha), 1.5f, nullptr);
         if (turboTutorialWindow) {
             turboTutorialWindow->gameObject()->SetActive(true);
             hw::TweenAnchoredPosition(turboTutorialWindow, kWindowIn, 0.3f).SetDelay(1.5f);
         }
-        hw::PrefsStore::SetInt("showTurboTutorial", 0);
+        hw::PrefsStore::SetInt(PrefKeys::showTurboTutorial, 0);
     } else {
         hw::WeakRef<hw::RectTransform> f(fader);
         FadeOutImage(fader, FaderColor(0), 1.5f, [f] {

@@ -26,6 +26,7 @@
 #include "services/NuvoAds.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 
 namespace {
@@ -271,7 +272,7 @@ void LevelUIController::PayRun() {
         return;
     }
     hw::PrefsStore::Transaction payout;
-    hw::PrefsStore::SetInt("menuAdReward", totalCoins);
+    hw::PrefsStore::SetInt(PrefKeys::menuAdReward, totalCoins);
     CoinManager::AddCoins(totalCoins);
     ReplayRecorder::RunPaid(totalCoins);
 }

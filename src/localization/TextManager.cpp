@@ -8,10 +8,9 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/TextCase.h"
+#include "state/PrefKeys.h"
 
 namespace {
-constexpr std::string_view kLanguageIdxKey = "languageIdx";
-
 bool IsLanguageIndex(int index) { return index >= 0 && index < static_cast<int>(TextManager::languages.size()); }
 
 // The game's code "cn" is not a language code; ICU knows Chinese as "zh".
@@ -31,10 +30,10 @@ HW_STATE(TextManager, languageIdx, 0);
 
 void TextManager::InitLanguage() {
     hw::PrefsStore::EnsureOpen();
-    if (hw::PrefsStore::HasKey(kLanguageIdxKey)) {
-        const auto type = hw::PrefsStore::GetType(kLanguageIdxKey);
+    if (hw::PrefsStore::HasKey(PrefKeys::languageIdx)) {
+        const auto type = hw::PrefsStore::GetType(PrefKeys::languageIdx);
         if (type == hw::PrefsStore::Type::Int) {
-            const int stored = hw::PrefsStore::GetInt(kLanguageIdxKey);
+            const int stored = hw::PrefsStore::GetInt(PrefKeys::languageIdx);
             if (IsLanguageIndex(stored)) {
                 languageIdx = stored;
                 LocalizationManager::i().init(languages[stored]);
@@ -66,7 +65,7 @@ void TextManager::ChangeLanguage(int languageId) {
 
 void TextManager::SaveLanguageIdx() {
     hw::PrefsStore::EnsureOpen();
-    hw::PrefsStore::SetInt(kLanguageIdxKey, languageIdx);
+    hw::PrefsStore::SetInt(PrefKeys::languageIdx, languageIdx);
 }
 
 int TextManager::GetLanguageIndex(std::string_view language) {

@@ -2,19 +2,20 @@
 // the window and of the play and map buttons.
 #include <array>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/host/Analytics.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/UiSystem.h"
 #include "localization/TextManager.h"
 #include "menu/CarUIObject.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 #include "menu/UpgradeUIObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/host/Analytics.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/UiSystem.h"
 #include "state/CarUpgrades.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 
 namespace {
 // Where the window and the buttons sit when shown and where they wait above the screen.
@@ -151,8 +152,8 @@ void MenuController::BuyUpgrade() {
                                              {"buy_event_upgradelevel", level},
                                              {"buy_event_levelnumber", GameData::actualLevelId},
                                              {"buy_event_sectionnumber", GameData::actualSectionId}});
-    if (kind == int(CarUpgrades::Turbo) && !hw::PrefsStore::HasKey("showTurboTutorial"))
-        hw::PrefsStore::SetInt("showTurboTutorial", 1);
+    if (kind == int(CarUpgrades::Turbo) && !hw::PrefsStore::HasKey(PrefKeys::showTurboTutorial))
+        hw::PrefsStore::SetInt(PrefKeys::showTurboTutorial, 1);
     SetBuyButton();
     if (car >= 0 && size_t(car) < mapCarUIObjects.size() && mapCarUIObjects[size_t(car)])
         mapCarUIObjects[size_t(car)]->SetCarUIObject();

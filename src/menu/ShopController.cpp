@@ -6,6 +6,9 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include "localization/TextManager.h"
+#include "menu/ClickBinding.h"
+#include "menu/MenuController.h"
 #include "platform/core/GameObject.h"
 #include "platform/host/Host.h"
 #include "platform/host/Notifications.h"
@@ -14,16 +17,11 @@
 #include "platform/util/DateTime.h"
 #include "platform/util/Log.h"
 #include "platform/util/TextCase.h"
-#include "localization/TextManager.h"
-#include "menu/ClickBinding.h"
-#include "menu/MenuController.h"
 #include "services/AD.h"
 #include "state/CoinManager.h"
+#include "state/PrefKeys.h"
 
 namespace {
-
-constexpr const char* kBonusDaysKey = "bonusDays";
-constexpr const char* kFirstClaimKey = "firstDailyBonusClaimed";
 
 // More claims than this many are not a count the game wrote (one a day for centuries); the
 // bonus they make must fit the coins' integer.
@@ -32,10 +30,10 @@ constexpr int kMostClaims = 100000;
 // The claims stored so far, read within what a real count can be: a value written by something
 // else (negative, or near the integer's end) would take coins or overflow.
 int StoredClaims() {
-    const int stored = hw::PrefsStore::GetInt(kBonusDaysKey);
+    const int stored = hw::PrefsStore::GetInt(PrefKeys::bonusDays);
     if (stored >= 0 && stored <= kMostClaims) return stored;
     const int kept = std::clamp(stored, 0, kMostClaims);
-    hw::Log::Error("the stored \"" + std::string(kBonusDaysKey) + "\" " + std::to_string(stored) +
+    hw::Log::Error("the stored \"" + std::string(PrefKeys::bonusDays) + "\" " + std::to_string(stored) +
                    " is not a count of claims; it counts as " + std::to_string(kept));
     return kept;
 }
@@ -85,12 +83,12 @@ void ShopController::OnDisable() {
 std::string ShopController::Amount(int coins) const { return "+ " + nfi.Format(coins) + TextManager::coinSpriteSuffix; }
 
 void ShopController::Start() {
-    if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
-        if (hw::PrefsStore::HasKey(kBonusDaysKey)) {
+    if (hw::PrefsStore::HasKey(PrefKeys::firstDailyBonusClaimed)) {
+        if (hw::PrefsStore::HasKey(PrefKeys::bonusDays)) {
             dailyBonusCoins = StoredClaims() * kBonusStep;
         } else {
             dailyBonusCoins = 2 * kBonusStep;
-            hw::PrefsStore::SetInt(kBonusDaysKey, 2);
+            hw::PrefsStore::SetInt(PrefKeys::bonusDays, 2);
         }
     }
     if (claimWindowText) claimWindowText->text = Amount(dailyBonusCoins);
@@ -101,7 +99,7 @@ void ShopController::Start() {
 std::string ShopController::NextInCaption() { return TextManager::nextinText + ":"; }
 
 void ShopController::SetClaimButtonText() {
-    if (hw::PrefsStore::HasKey(kPlayDateKey)) {
+    if (hw::PrefsStore::HasKey(PrefKeys::playDate)) {
         StartCountdown();
     } else {
         StopCountdown();
@@ -140,15 +138,15 @@ void ShopController::StopCountdown() {
 
 hw::Routine ShopController::TimeText() {
     ShowCountingDown();
-    if (!hw::PrefsStore::HasKey(kPlayDateKey))
-        hw::PrefsStore::SetString(kPlayDateKey, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
-    const std::string stored = hw::PrefsStore::GetString(kPlayDateKey);
+    if (!hw::PrefsStore::HasKey(PrefKeys::playDate))
+        hw::PrefsStore::SetString(PrefKeys::playDate, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
+    const std::string stored = hw::PrefsStore::GetString(PrefKeys::playDate);
     const std::optional<hw::LocalDateTime> oldDate = hw::ParseDateExact(stored, kDateFormat);
     if (!oldDate) {
         // Written by something else, or damaged: the wait cannot be known, so the bonus waits no
         // longer; the next claim stores a good date.
-        hw::Log::Error("the stored \"" + std::string(kPlayDateKey) + "\" value '" + stored + "' is not a date of the form " +
-                       kDateFormat + "; the daily bonus can be claimed");
+        hw::Log::Error("the stored \"" + std::string(PrefKeys::playDate) + "\" value '" + stored +
+                       "' is not a date of the form " + kDateFormat + "; the daily bonus can be claimed");
         ShowClaimable();
         countdown_ = {};
         co_return;
@@ -176,17 +174,17 @@ void ShopController::ClaimBonus() {
     CoinManager::AddCoins(dailyBonusCoins);
     if (menuController) menuController->ShopCoinAnimation(0);
     if (claimButton) claimButton->interactable = false;
-    hw::PrefsStore::SetString(kPlayDateKey, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
+    hw::PrefsStore::SetString(PrefKeys::playDate, hw::FormatDate(hw::WallClock::Now(), kDateFormat));
     SetNotificationIcons(false);
     SetRewardNotification();
     StartCountdown();
-    const int claims = hw::PrefsStore::HasKey(kBonusDaysKey) ? std::min(StoredClaims() + 1, kMostClaims) : 1;
-    hw::PrefsStore::SetInt(kBonusDaysKey, claims);
-    if (hw::PrefsStore::HasKey(kFirstClaimKey)) {
+    const int claims = hw::PrefsStore::HasKey(PrefKeys::bonusDays) ? std::min(StoredClaims() + 1, kMostClaims) : 1;
+    hw::PrefsStore::SetInt(PrefKeys::bonusDays, claims);
+    if (hw::PrefsStore::HasKey(PrefKeys::firstDailyBonusClaimed)) {
         dailyBonusCoins = claims * kBonusStep;
     } else {
         dailyBonusCoins = kBonusStep;
-        hw::PrefsStore::SetInt(kFirstClaimKey, 1);
+        hw::PrefsStore::SetInt(PrefKeys::firstDailyBonusClaimed, 1);
     }
     if (claimWindowText) claimWindowText->text = Amount(dailyBonusCoins);
 }

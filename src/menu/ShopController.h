@@ -16,8 +16,7 @@ class MenuController;
 // countdown (and with it the badges) runs while the shop window is closed.
 class ShopController : public hw::Component, public CoinVideoListener {
 public:
-    // The stored moment of the last claim, and its form.
-    static constexpr const char* kPlayDateKey = "playDate";
+    // The form of the stored moment of the last claim.
     static constexpr const char* kDateFormat = "MM/dd/yy H:mm:ss";
     static constexpr int kBonusStep = 250;
     static constexpr int kNotificationId = 1;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "replay/ReplayFile.h"
+#include "state/PrefKeys.h"
 
 namespace hw {
 class GameObject;
@@ -17,7 +18,7 @@ class CarController;
 // only, behind the player's car: no body, no collider, no sound. Switched off in the settings.
 class ReplayGhost : public hw::Component {
 public:
-    static constexpr const char* kSettingKey = "isGhostEnabled";
+    static constexpr std::string_view kSettingKey = PrefKeys::isGhostEnabled;
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/ClassState.h"
 #include "platform/prefs/PrefsStore.h"
+#include "state/PrefKeys.h"
 
 HW_STATE(CoinManager, coins, 50);
 HW_STATE_CONSTEXPR(CoinManager, distanceCoinUnit)
@@ -40,12 +41,13 @@ void CoinManager::AddCoins(int amount) {
 
 int CoinManager::MenuVideoReward() {
     int reward = menuAdReward;
-    if (hw::PrefsStore::HasKey("menuAdReward")) reward = std::max(reward, hw::PrefsStore::GetInt("menuAdReward"));
+    if (hw::PrefsStore::HasKey(PrefKeys::menuAdReward))
+        reward = std::max(reward, hw::PrefsStore::GetInt(PrefKeys::menuAdReward));
     return reward;
 }
 
-void CoinManager::SaveCoins() { hw::PrefsStore::SetInt("coins", coins); }
+void CoinManager::SaveCoins() { hw::PrefsStore::SetInt(PrefKeys::coins, coins); }
 
 void CoinManager::LoadCoins() {
-    if (hw::PrefsStore::HasKey("coins")) coins = hw::PrefsStore::GetInt("coins", coins);
+    if (hw::PrefsStore::HasKey(PrefKeys::coins)) coins = hw::PrefsStore::GetInt(PrefKeys::coins, coins);
 }

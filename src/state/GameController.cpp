@@ -5,16 +5,17 @@
 #include <string>
 #include <system_error>
 
+#include "localization/LocalizationManager.h"
+#include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
-#include "localization/LocalizationManager.h"
-#include "localization/TextManager.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 #include "state/UnlockedUpdateLevels.h"
 
@@ -48,10 +49,10 @@ void GameController::RunBootstrap() {
     // The migration is stored whole or not at all: cut short, it runs again from the old save
     // at the next start, since the mark that it ran goes with it.
     PrefsStore::Transaction bootstrap;
-    if (!PrefsStore::HasKey("isFirstStart")) {
+    if (!PrefsStore::HasKey(PrefKeys::isFirstStart)) {
         MigrateOldKeys();
         MigrateOldUpgradeFile(hw::Paths::DataDir() / "unlockedUpdates.data");
-        PrefsStore::SetInt("isFirstStart", 0);
+        PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
     }
 
     if (GameData::showTutorial && CoinManager::coins == 0) {
@@ -62,24 +63,25 @@ void GameController::RunBootstrap() {
 
 void GameController::MigrateOldKeys() {
     // A key of the wrong type reads as the value already in memory.
-    if (PrefsStore::HasKey("actualLevel"))
-        GameData::SetActualLevelId(PrefsStore::GetInt("actualLevel", GameData::actualLevelId));
-    if (PrefsStore::HasKey("actualSection"))
-        GameData::SetActualSectionId(PrefsStore::GetInt("actualSection", GameData::actualSectionId));
-    if (PrefsStore::HasKey("actualCarIndex"))
-        GameData::SetActualCarIndex(PrefsStore::GetInt("actualCarIndex", GameData::actualCarIndex));
-    if (PrefsStore::HasKey("playerMoney")) {
-        CoinManager::coins = PrefsStore::GetInt("playerMoney", CoinManager::coins);
+    if (PrefsStore::HasKey(PrefKeys::actualLevel))
+        GameData::SetActualLevelId(PrefsStore::GetInt(PrefKeys::actualLevel, GameData::actualLevelId));
+    if (PrefsStore::HasKey(PrefKeys::actualSection))
+        GameData::SetActualSectionId(PrefsStore::GetInt(PrefKeys::actualSection, GameData::actualSectionId));
+    if (PrefsStore::HasKey(PrefKeys::actualCarIndex))
+        GameData::SetActualCarIndex(PrefsStore::GetInt(PrefKeys::actualCarIndex, GameData::actualCarIndex));
+    if (PrefsStore::HasKey(PrefKeys::playerMoney)) {
+        CoinManager::coins = PrefsStore::GetInt(PrefKeys::playerMoney, CoinManager::coins);
         // The migration never runs again, so a balance left only in memory would be lost at
         // the next start if the player bought nothing first.
         CoinManager::SaveCoins();
     }
-    if (PrefsStore::HasKey("turboTutorial")) PrefsStore::SetInt("showTurboTutorial", 0);
-    if (PrefsStore::HasKey("gameFinished"))
-        GameData::SetIfGameIsFinished(PrefsStore::GetInt("gameFinished", GameData::IsGameFinished() ? 1 : 0) == 1);
-    if (PrefsStore::HasKey("tutorialStep3")) GameData::SetShowTutorial(false);
-    if (PrefsStore::HasKey("showIntro"))
-        GameData::SetIntro(PrefsStore::GetInt("showIntro", GameData::showIntro ? 1 : 0) == 1);
+    if (PrefsStore::HasKey(PrefKeys::turboTutorial)) PrefsStore::SetInt(PrefKeys::showTurboTutorial, 0);
+    if (PrefsStore::HasKey(PrefKeys::gameFinished))
+        GameData::SetIfGameIsFinished(PrefsStore::GetInt(PrefKeys::gameFinished, GameData::IsGameFinished() ? 1 : 0) ==
+                                      1);
+    if (PrefsStore::HasKey(PrefKeys::tutorialStep3)) GameData::SetShowTutorial(false);
+    if (PrefsStore::HasKey(PrefKeys::showIntro))
+        GameData::SetIntro(PrefsStore::GetInt(PrefKeys::showIntro, GameData::showIntro ? 1 : 0) == 1);
     if (GameData::IsGameFinished()) GameData::SetOutro(false);
 }
 

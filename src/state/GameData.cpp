@@ -8,6 +8,7 @@
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
+#include "state/PrefKeys.h"
 
 using hw::PrefsStore;
 
@@ -156,18 +157,20 @@ std::optional<std::size_t> BestSlot(int levelID, int sectionID) {
     return std::size_t(9 * (levelID - 1) + 3 * (sectionID - 1));
 }
 
-std::string CarKey(int carIdx) { return "car" + std::to_string(carIdx); }
+static_assert(PrefKeys::cars.size() == GameData::kCarCount);
 
-bool GetBool(const char* key, bool current) { return PrefsStore::GetInt(key, current ? 1 : 0) == 1; }
+std::string CarKey(int carIdx) { return std::string(PrefKeys::cars[std::size_t(carIdx)]); }
 
-void SetBool(const char* key, bool value) { PrefsStore::SetInt(key, value ? 1 : 0); }
+bool GetBool(std::string_view key, bool current) { return PrefsStore::GetInt(key, current ? 1 : 0) == 1; }
+
+void SetBool(std::string_view key, bool value) { PrefsStore::SetInt(key, value ? 1 : 0); }
 
 // A stored stage, section or car outside its range would name no scene or car: the nearest one
 // is played, and the stored value is left as it is.
-int StoredInRange(const char* key, int value, int low, int high) {
+int StoredInRange(std::string_view key, int value, int low, int high) {
     int clamped = std::clamp(value, low, high);
     if (clamped != value)
-        hw::Log::Error(std::string("the stored ") + key + " " + std::to_string(value) + " is outside " +
+        hw::Log::Error("the stored " + std::string(key) + " " + std::to_string(value) + " is outside " +
                        std::to_string(low) + ".." + std::to_string(high) + "; using " + std::to_string(clamped));
     return clamped;
 }
@@ -178,15 +181,18 @@ int ClampLevel(int level, std::size_t kind) { return std::clamp(level, 0, GameDa
 }  // namespace
 
 void GameData::LoadGameData() {
-    if (PrefsStore::HasKey("showOutro")) showOutro = GetBool("showOutro", showOutro);
-    if (PrefsStore::HasKey("showIntro")) showIntro = GetBool("showIntro", showIntro);
-    if (PrefsStore::HasKey("isGameFinished")) isGameFinished = GetBool("isGameFinished", isGameFinished);
-    if (PrefsStore::HasKey("showTutorial")) showTutorial = GetBool("showTutorial", showTutorial);
+    if (PrefsStore::HasKey(PrefKeys::showOutro)) showOutro = GetBool(PrefKeys::showOutro, showOutro);
+    if (PrefsStore::HasKey(PrefKeys::showIntro)) showIntro = GetBool(PrefKeys::showIntro, showIntro);
+    if (PrefsStore::HasKey(PrefKeys::isGameFinished))
+        isGameFinished = GetBool(PrefKeys::isGameFinished, isGameFinished);
+    if (PrefsStore::HasKey(PrefKeys::showTutorial)) showTutorial = GetBool(PrefKeys::showTutorial, showTutorial);
 
-    if (PrefsStore::HasKey("actualSectionId"))
-        actualSectionId = StoredInRange("actualSectionId", PrefsStore::GetInt("actualSectionId", actualSectionId), 1, 3);
-    if (PrefsStore::HasKey("actualStageId"))
-        actualLevelId = StoredInRange("actualStageId", PrefsStore::GetInt("actualStageId", actualLevelId), 1, 4);
+    if (PrefsStore::HasKey(PrefKeys::actualSectionId))
+        actualSectionId = StoredInRange(PrefKeys::actualSectionId,
+                                        PrefsStore::GetInt(PrefKeys::actualSectionId, actualSectionId), 1, 3);
+    if (PrefsStore::HasKey(PrefKeys::actualStageId))
+        actualLevelId =
+            StoredInRange(PrefKeys::actualStageId, PrefsStore::GetInt(PrefKeys::actualStageId, actualLevelId), 1, 4);
 
     for (std::size_t car = 0; car < kCarCount; ++car) {
         const std::string key = CarKey(int(car));
@@ -209,18 +215,21 @@ void GameData::LoadGameData() {
         }
     }
 
-    if (PrefsStore::HasKey("actualCarIndex"))
-        actualCarIndex = StoredInRange("actualCarIndex", PrefsStore::GetInt("actualCarIndex", actualCarIndex), 0,
-                                       int(kCarCount) - 1);
+    if (PrefsStore::HasKey(PrefKeys::actualCarIndex))
+        actualCarIndex =
+            StoredInRange(PrefKeys::actualCarIndex, PrefsStore::GetInt(PrefKeys::actualCarIndex, actualCarIndex), 0,
+                          int(kCarCount) - 1);
 
-    if (PrefsStore::HasKey("isMusicEnabled")) isMusicEnabled = GetBool("isMusicEnabled", isMusicEnabled);
-    if (PrefsStore::HasKey("isSoundsEnabled")) isSoundsEnabled = GetBool("isSoundsEnabled", isSoundsEnabled);
+    if (PrefsStore::HasKey(PrefKeys::isMusicEnabled))
+        isMusicEnabled = GetBool(PrefKeys::isMusicEnabled, isMusicEnabled);
+    if (PrefsStore::HasKey(PrefKeys::isSoundsEnabled))
+        isSoundsEnabled = GetBool(PrefKeys::isSoundsEnabled, isSoundsEnabled);
 
-    if (auto stored = hw::ReadFloatArray("bestResults")) {
+    if (auto stored = hw::ReadFloatArray(PrefKeys::bestResults)) {
         if (stored->size() == kBestResultSlots)
             std::copy(stored->begin(), stored->end(), bestResults.begin());
         else
-            hw::Log::Error("bestResults holds " + std::to_string(stored->size()) +
+            hw::Log::Error(std::string(PrefKeys::bestResults) + " holds " + std::to_string(stored->size()) +
                            " slots, not 36; the best results in memory are kept");
     }
     isLoaded = true;
@@ -232,17 +241,17 @@ void GameData::EnsureLoaded() {
 
 void GameData::SetActualLevelId(int levelId) {
     actualLevelId = levelId;
-    PrefsStore::SetInt("actualStageId", levelId);
+    PrefsStore::SetInt(PrefKeys::actualStageId, levelId);
 }
 
 void GameData::SetActualSectionId(int sectionId) {
     actualSectionId = sectionId;
-    PrefsStore::SetInt("actualSectionId", sectionId);
+    PrefsStore::SetInt(PrefKeys::actualSectionId, sectionId);
 }
 
 void GameData::SetActualCarIndex(int carIdx) {
     actualCarIndex = carIdx;
-    PrefsStore::SetInt("actualCarIndex", carIdx);
+    PrefsStore::SetInt(PrefKeys::actualCarIndex, carIdx);
 }
 
 float GameData::GetStageDistance(int stageNumber) {
@@ -265,32 +274,32 @@ float GameData::GetSectionDistance(int stageNumber, int sectionNumber) {
 
 void GameData::SetIntro(bool show) {
     showIntro = show;
-    SetBool("showIntro", show);
+    SetBool(PrefKeys::showIntro, show);
 }
 
 void GameData::SetOutro(bool show) {
     showOutro = show;
-    SetBool("showOutro", show);
+    SetBool(PrefKeys::showOutro, show);
 }
 
 void GameData::SetShowTutorial(bool show) {
     showTutorial = show;
-    SetBool("showTutorial", show);
+    SetBool(PrefKeys::showTutorial, show);
 }
 
 void GameData::SetIfGameIsFinished(bool isFinished) {
     isGameFinished = isFinished;
-    SetBool("isGameFinished", isFinished);
+    SetBool(PrefKeys::isGameFinished, isFinished);
 }
 
 void GameData::EnableMusic(bool isEnabled) {
     isMusicEnabled = isEnabled;
-    SetBool("isMusicEnabled", isEnabled);
+    SetBool(PrefKeys::isMusicEnabled, isEnabled);
 }
 
 void GameData::EnableSounds(bool isEnabled) {
     isSoundsEnabled = isEnabled;
-    SetBool("isSoundsEnabled", isEnabled);
+    SetBool(PrefKeys::isSoundsEnabled, isEnabled);
 }
 
 float GameData::GetBestDistance(int levelID, int sectionID) {
@@ -414,4 +423,4 @@ void GameData::SaveCarLevels(int carIdx) {
     hw::SetIntArray(CarKey(carIdx), updateLevels[std::size_t(carIdx)]);
 }
 
-void GameData::SaveBestResults() { hw::SetFloatArray("bestResults", bestResults); }
+void GameData::SaveBestResults() { hw::SetFloatArray(PrefKeys::bestResults, bestResults); }

@@ -16,6 +16,7 @@
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/FolderLock.h"
+#include "state/PrefKeys.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
 
@@ -53,11 +54,11 @@ TEST_F(GameRun, ARunStartedInASectionDrivesTheStoredCarAndKeepsTheStoredResults)
     hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
     std::array<float, 36> best{};
     for (size_t i = 0; i < best.size(); ++i) best[i] = float(i + 1) * 1000;  // no run beats these
-    hw::SetFloatArray("bestResults", best);
-    hw::SetIntArray("car1", std::array<int, 8>{0, 1, 0, 0, 2, 1, 0, 0});
-    hw::PrefsStore::SetInt("actualCarIndex", 1);
-    hw::PrefsStore::SetInt("actualStageId", 2);
-    hw::PrefsStore::SetInt("isFirstStart", 0);
+    hw::SetFloatArray(PrefKeys::bestResults, best);
+    hw::SetIntArray(PrefKeys::car1, std::array<int, 8>{0, 1, 0, 0, 2, 1, 0, 0});
+    hw::PrefsStore::SetInt(PrefKeys::actualCarIndex, 1);
+    hw::PrefsStore::SetInt(PrefKeys::actualStageId, 2);
+    hw::PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
     hw::PrefsStore::Close();
 
     auto script = Write("drive.json", R"([[0.5, "key", "Right", "down"], [40, "quit"]])");
@@ -72,7 +73,7 @@ TEST_F(GameRun, ARunStartedInASectionDrivesTheStoredCarAndKeepsTheStoredResults)
     EXPECT_EQ(state["LevelController"]["obstacleWeightsCoef"], 2);
 
     hw::PrefsStore::Open(data_.path() / "prefs.sqlite");
-    auto stored = hw::ReadFloatArray("bestResults");
+    auto stored = hw::ReadFloatArray(PrefKeys::bestResults);
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, std::vector<float>(best.begin(), best.end()));
 }
@@ -118,8 +119,8 @@ TEST_F(GameRun, AFolderThatCannotBeWrittenIsPlayedFromAndSaysNothingWillBeKept) 
         fs::remove_all(data_.path());
         fs::create_directories(data_.path());
         hw::PrefsStore::Open(file);
-        hw::PrefsStore::SetInt("coins", 400);
-        hw::PrefsStore::SetInt("isFirstStart", 0);
+        hw::PrefsStore::SetInt(PrefKeys::coins, 400);
+        hw::PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
         hw::PrefsStore::Close();
         chmod(file.c_str(), c.store);
         chmod(data_.path().c_str(), c.folder);
@@ -195,6 +196,9 @@ TEST_F(GameRun, TheMainPathScriptPlaysThreeRunsAndEndsOnTheMenu) {
     EXPECT_GT(state["GameData"]["bestResults"][0].get<float>(), 100) << "the runs were driven and stored";
     EXPECT_GT(state["CoinManager"]["coins"].get<int>(), 50 + 3 * 150) << "each run paid its result";
     EXPECT_FALSE(fs::exists(data_.path() / "prefs.sqlite-wal")) << "the store was closed";
+    const auto saved = hw::PrefsStore::ReadFile(data_.path() / "prefs.sqlite");
+    ASSERT_GT(saved.entries.size(), 5u);
+    for (const auto& e : saved.entries) EXPECT_NE(PrefKeys::Find(e.key), nullptr) << e.key << " is not in HW_PREF_KEYS";
 }
 
 // A fresh install as a player meets it: the intro types its whole story and fades; until then

@@ -105,6 +105,45 @@ TEST_F(SaveCommandTest, DeleteRemovesTheKey) {
     EXPECT_NE(err.str().find("no key \"coins\""), std::string::npos);
 }
 
+// The game's list of keys tells the command what the game makes of a key. A save may hold keys
+// of a later version, so nothing is refused: the value is stored as given, and the note says why
+// the game would not read it.
+TEST_F(SaveCommandTest, SetAndDeleteSayWhatTheGameMakesOfTheKeyAndDoItAllTheSame) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string note;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {{"set", "coins", "int", "5"}, ""},
+        {{"set", "playDate", "string", "01/02/24 9:05:00"}, ""},
+        {{"set", "showIntro", "float", "1"},
+         "save: note: \"showIntro\" is a bool preference, stored as an int; the game cannot read a float there\n"},
+        {{"set", "car0", "int", "1"},
+         "save: note: \"car0\" is a packed int array, stored as a string; the game cannot read an int there\n"},
+        {{"set", "languageIdx", "string", "4"},
+         "save: note: \"languageIdx\" is an integer, stored as an int; the game cannot read a string there\n"},
+        {{"set", "ghostCar", "int", "1"}, "save: note: \"ghostCar\" is not a key of this version of the game\n"},
+        {{"set", "actualLevel", "int", "3"},
+         "save: note: \"actualLevel\" is a key of the earlier version, read only by the first start\n"},
+        {{"set", "tutorialStep3", "string", "x"},
+         "save: note: \"tutorialStep3\" is a key of the earlier version, read only by the first start\n"},
+        {{"delete", "ghostCar"}, "save: note: \"ghostCar\" is not a key of this version of the game\n"},
+        {{"delete", "showIntro"}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args), 0) << c.args[1] << ": " << err.str();
+        EXPECT_EQ(err.str(), c.note) << c.args[1];
+    }
+    EXPECT_EQ(Run({"show"}), 0);
+    EXPECT_EQ(out.str(),
+              "{\"actualLevel\":{\"type\":\"int\",\"value\":3},"
+              "\"car0\":{\"type\":\"int\",\"value\":1},"
+              "\"coins\":{\"type\":\"int\",\"value\":5},"
+              "\"languageIdx\":{\"type\":\"string\",\"value\":\"4\"},"
+              "\"playDate\":{\"type\":\"string\",\"value\":\"01/02/24 9:05:00\"},"
+              "\"tutorialStep3\":{\"type\":\"string\",\"value\":\"x\"}}\n");
+}
+
 TEST_F(SaveCommandTest, BadCommandLines) {
     struct Case {
         std::vector<std::string> args;

@@ -8,12 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempDir.h"
-#include "support/BinaryRun.h"
-#include "support/EngineTest.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
+#include "support/BinaryRun.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ TEST_F(SimulateCommand, TheDataDirectoryKeepsTheRunsResults) {
     ASSERT_EQ(lost.status, 0) << lost.err;
     ASSERT_EQ(lost.result["outcome"], "lost");
     hw::PrefsStore::Close();
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId", -1), 1);
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualSectionId", -1), 1);
-    auto best = hw::ReadFloatArray("bestResults");
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualStageId, -1), 1);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualSectionId, -1), 1);
+    auto best = hw::ReadFloatArray(PrefKeys::bestResults);
     ASSERT_TRUE(best.has_value());
     ASSERT_EQ(best->size(), 36u);
     EXPECT_FLOAT_EQ((*best)[0], lost.result["distance"].get<float>());
@@ -166,12 +167,12 @@ TEST_F(SimulateCommand, TheDataDirectoryKeepsTheRunsResults) {
     ASSERT_EQ(finished.status, 0) << finished.err;
     ASSERT_EQ(finished.result["outcome"], "finished");
     hw::PrefsStore::Close();
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId", -1), 1);
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualSectionId", -1), 2);
-    best = hw::ReadFloatArray("bestResults");
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualStageId, -1), 1);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualSectionId, -1), 2);
+    best = hw::ReadFloatArray(PrefKeys::bestResults);
     ASSERT_TRUE(best.has_value());
     EXPECT_FLOAT_EQ((*best)[0], 448);
-    auto levels = hw::ReadIntArray("car0");
+    auto levels = hw::ReadIntArray(PrefKeys::car0);
     ASSERT_TRUE(levels.has_value());
     EXPECT_EQ(*levels, (std::vector<std::int32_t>{8, 3, 3, 10, 8, 3, 6, 6}));
 }

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ClassState.h"
 #include "level/Finish.h"
+#include "platform/core/ClassState.h"
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "support/SectionTest.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(LevelRun, FinishingASectionAdvancesTheProgressOnTheFirstPlayThroughOnly) 
         std::string name = "lvl_" + std::to_string(k.stage) + "_" + std::to_string(k.section);
         SCOPED_TRACE(name + (k.finishedBefore ? " after the game was finished" : ""));
         hw::ClassState::ResetAll();
-        PrefsStore::DeleteKey("isGameFinished");
+        PrefsStore::DeleteKey(PrefKeys::isGameFinished);
         if (k.finishedBefore) GameData::SetIfGameIsFinished(true);
         events().clear();
         LoadSection(k.stage, k.section, k.car, levels);
@@ -71,10 +72,10 @@ TEST_F(LevelRun, FinishingASectionAdvancesTheProgressOnTheFirstPlayThroughOnly) 
         EXPECT_EQ(GameData::actualSectionId, k.nextSection);
         EXPECT_EQ(GameData::actualCarIndex, k.nextCar);
         EXPECT_EQ(GameData::IsGameFinished(), k.gameFinished);
-        EXPECT_EQ(PrefsStore::GetInt("actualStageId", -1), k.nextStage);
-        EXPECT_EQ(PrefsStore::GetInt("actualSectionId", -1), k.nextSection);
-        EXPECT_EQ(PrefsStore::GetInt("actualCarIndex", -1), k.nextCar);
-        EXPECT_EQ(PrefsStore::GetInt("isGameFinished", -1), k.gameFinished ? 1 : -1);
+        EXPECT_EQ(PrefsStore::GetInt(PrefKeys::actualStageId, -1), k.nextStage);
+        EXPECT_EQ(PrefsStore::GetInt(PrefKeys::actualSectionId, -1), k.nextSection);
+        EXPECT_EQ(PrefsStore::GetInt(PrefKeys::actualCarIndex, -1), k.nextCar);
+        EXPECT_EQ(PrefsStore::GetInt(PrefKeys::isGameFinished, -1), k.gameFinished ? 1 : -1);
         EXPECT_EQ(GameController::isLevelUp, !k.finishedBefore);
 
         ASSERT_GE(events().size(), 1u);
@@ -142,16 +143,16 @@ TEST_F(LevelRun, BestResultsAreStoredOnlyWhenBetter) {
         GameData::bestResults[1] = k.bestSpeed;
         GameData::bestResults[2] = k.mostZombies;
         // Whatever the store held stays there unless the run writes the bests again.
-        PrefsStore::SetString("bestResults", "untouched");
+        PrefsStore::SetString(PrefKeys::bestResults, "untouched");
         LevelController::zombiesHit = k.zombiesHit;
         DriveIntoTheFinish();
         EXPECT_EQ(LevelController::bestDistance, k.bestDistance);
         EXPECT_EQ(LevelController::bestAverageSpeed, k.bestSpeed);
         EXPECT_EQ(LevelController::mostZombiesHit, int(k.mostZombies));
         if (!k.stored) {
-            EXPECT_EQ(PrefsStore::GetString("bestResults"), "untouched");
+            EXPECT_EQ(PrefsStore::GetString(PrefKeys::bestResults), "untouched");
         } else {
-            auto stored = hw::ReadFloatArray("bestResults");
+            auto stored = hw::ReadFloatArray(PrefKeys::bestResults);
             ASSERT_TRUE(stored.has_value());
             ASSERT_EQ(stored->size(), 36u);
             EXPECT_EQ(std::vector<float>(stored->begin(), stored->begin() + 3), *k.stored);
@@ -170,7 +171,7 @@ TEST_F(LevelRun, ALostRunStoresItsDistanceAsTheNewBest) {
     EXPECT_EQ(ui().resultScreen, 1);
     EXPECT_EQ(LevelController::bestDistance, 0.5f);
     EXPECT_GT(LevelController::distance, 3.0f);
-    auto stored = hw::ReadFloatArray("bestResults");
+    auto stored = hw::ReadFloatArray(PrefKeys::bestResults);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)[0], LevelController::distance);
     EXPECT_EQ((*stored)[1], LevelController::averageSpeed);

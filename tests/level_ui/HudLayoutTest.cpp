@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "state/PrefKeys.h"
 #include "support/ScreenShapes.h"
 #include "support/SectionTest.h"
 
@@ -93,7 +94,7 @@ TEST_F(HudLayout, EveryTextFitsItsBoxAndEveryControlIsOnScreenInEveryLanguageAnd
             SCOPED_TRACE(hwtest::ShapeName(screen) + " language " + std::to_string(language));
             engine().SetScreenSize(screen.width, screen.height);
             TextManager::ChangeLanguage(language);
-            hw::PrefsStore::SetInt("showTurboTutorial", 1);
+            hw::PrefsStore::SetInt(PrefKeys::showTurboTutorial, 1);
             LoadSection(2, 3, 1, kEverything);
             Seconds(2.5);
             ui().ShowWarningText(1);

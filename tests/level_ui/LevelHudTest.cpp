@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AD.h"
+#include "state/PrefKeys.h"
 #include "support/HostTest.h"
 #include "support/SectionTest.h"
 #include "vehicle/Gun.h"
@@ -194,13 +195,13 @@ TEST_F(LevelHud, RestartReloadsTheSameSectionAtNormalSpeed) {
 }
 
 TEST_F(LevelHud, TheTurboTutorialShowsOnceOverTheDimmedLevel) {
-    hw::PrefsStore::SetInt("showTurboTutorial", 1);
+    hw::PrefsStore::SetInt(PrefKeys::showTurboTutorial, 1);
     LoadSection(1, 1);
     Seconds(2.5);
     EXPECT_TRUE(ui().turboTutorialWindow->gameObject()->activeSelf());
     EXPECT_EQ(ui().turboTutorialWindow->GetAnchoredPosition(), (hw::Vec2{0, 0}));
     EXPECT_NEAR(FaderImage().color.a, 0.75f, 1e-4f);
-    EXPECT_EQ(hw::PrefsStore::GetInt("showTurboTutorial", -1), 0);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::showTurboTutorial, -1), 0);
     EXPECT_EQ(ui().turboTutorialWindow->transform().Find("Panel/Text1")->gameObject()->GetComponent<hw::Label>()->text,
               TextManager::turboWindow1Text);
     ui().CloseTutorialWindow();

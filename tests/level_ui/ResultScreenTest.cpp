@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "state/CoinManager.h"
+#include "state/PrefKeys.h"
 #include "support/HostTest.h"
 #include "support/SectionTest.h"
 
@@ -70,8 +71,8 @@ TEST_F(ResultScreen, ALostRunPaysThePartsFormulasAtOnceAndCountsUpRowByRow) {
     EXPECT_EQ(ui().zombieCoins, e.zombieCoins);
     EXPECT_EQ(ui().averageSpeedCoins, e.speedCoins);
     EXPECT_EQ(CoinManager::coins, before + e.total) << "paid as the count-up begins";
-    EXPECT_EQ(hw::PrefsStore::GetInt("coins"), before + e.total) << "and stored";
-    EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), e.total);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins), before + e.total) << "and stored";
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::menuAdReward), e.total);
     EXPECT_NEAR(LevelController::averageSpeed, speed * 2.2f, 1e-3f) << "the run's speed now reads km/h";
 
     // Row by row: the distance row runs from f to 2f seconds, the total from 4f to 5.5f.
@@ -139,7 +140,7 @@ TEST_F(ResultScreen, AWatchedVideoPaysTheTotalAgainAndCountsToTwiceIt) {
     EXPECT_FLOAT_EQ(ui().resScrn_adButtonCG->alpha, 0.5f);
     Seconds(8);
     EXPECT_EQ(CoinManager::coins, paid + total);
-    EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), total) << "the single total";
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::menuAdReward), total) << "the single total";
     EXPECT_TRUE(ui().isAfterAd);
     EXPECT_EQ(Text(ui().resScrn_totalCoinsText), Coins(2 * total));
     EXPECT_EQ(Text(ui().resScrn_adRewardText), "+" + Coins(0));
@@ -204,7 +205,7 @@ TEST_F(ResultScreen, ACardAtTheRunsEndOpensNoPauseAndTheRunIsPaidOnceHoweverItIs
     for (Leave leave : {Leave::ThroughTheGarageButton, Leave::ClosingTheGameUnderTheCard,
                         Leave::ClosingTheGameAfterThePayout}) {
         SCOPED_TRACE(int(leave));
-        hw::PrefsStore::SetInt("coins", 300);
+        hw::PrefsStore::SetInt(PrefKeys::coins, 300);
         CoinManager::coins = 300;
         DriveUntilLost();
         const Expected e = FromRun(LevelController::distance, LevelController::averageSpeed,
@@ -242,8 +243,8 @@ TEST_F(ResultScreen, ACardAtTheRunsEndOpensNoPauseAndTheRunIsPaidOnceHoweverItIs
             }
         }
         EXPECT_EQ(CoinManager::coins, 300 + e.total);
-        EXPECT_EQ(hw::PrefsStore::GetInt("coins"), 300 + e.total) << "stored, once";
-        EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), e.total);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins), 300 + e.total) << "stored, once";
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::menuAdReward), e.total);
     }
 }
 
@@ -301,7 +302,7 @@ TEST_F(ResultScreen, TheWorkedExamplesPay454And199) {
         EXPECT_EQ(ui().averageSpeedCoins, c.speedCoins);
         EXPECT_EQ(ui().totalCoins, c.total);
         EXPECT_EQ(CoinManager::coins, before + c.total);
-        EXPECT_EQ(hw::PrefsStore::GetInt("menuAdReward"), c.total);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::menuAdReward), c.total);
         ui().SkipResultScreenAnimation();
         EXPECT_EQ(Text(ui().resScrn_distanceText), std::to_string(int(c.distance)) + " m");
         EXPECT_EQ(Text(ui().resScrn_distanceCoinsText), Coins(c.distanceCoins));

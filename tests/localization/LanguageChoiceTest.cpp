@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/util/Paths.h"
 #include "localization/LString.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
-#include "support/LocalizationTest.h"
 #include "platform/host/DeviceLanguage.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/util/Paths.h"
 #include "platform/util/TextCase.h"
+#include "state/PrefKeys.h"
+#include "support/LocalizationTest.h"
 
 using loctest::LocalizationTest;
 
@@ -44,7 +45,7 @@ TEST_P(FirstStartLanguage, FollowsTheDeviceLocaleAndStoresNothing) {
     TextManager::InitLanguage();
     EXPECT_EQ(TextManager::languageIdx, c.index);
     EXPECT_EQ(LocalizationManager::i()._currentLanguage, c.code);
-    EXPECT_FALSE(hw::PrefsStore::HasKey("languageIdx"));
+    EXPECT_FALSE(hw::PrefsStore::HasKey(PrefKeys::languageIdx));
     EXPECT_EQ(TextManager::playText,
               hw::ToUpper(LocalizationManager::i().GetText(c.code, LString::PLAY), std::string(c.code) == "cn" ? "zh" : c.code));
     EXPECT_FALSE(TextManager::playText.empty());
@@ -101,7 +102,7 @@ TEST_F(LocalizationTest, ChosenLanguageSurvivesARestartOnAnEnglishDevice) {
     EXPECT_EQ(TextManager::languageIdx, 4);
     EXPECT_EQ(LocalizationManager::i()._currentLanguage, "it");
     EXPECT_EQ(TextManager::playText, "GIOCA");
-    EXPECT_EQ(hw::PrefsStore::GetInt("languageIdx", -1), 4);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::languageIdx, -1), 4);
 }
 
 struct BadStoredIndexCase {
@@ -120,7 +121,7 @@ TEST_P(BadStoredIndex, FallsBackToTheDeviceLanguage) {
     EXPECT_EQ(LocalizationManager::i()._currentLanguage, "de");
     EXPECT_EQ(TextManager::playText, "SPIELEN");
     EXPECT_TRUE(Logged("stored language index " + std::to_string(GetParam().value)));
-    EXPECT_EQ(hw::PrefsStore::GetInt("languageIdx", 12345), GetParam().value);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::languageIdx, 12345), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadStoredIndex,
@@ -131,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Values, BadStoredIndex,
 TEST_F(LocalizationTest, StoredIndexOfAnotherTypeFallsBackAndIsKept) {
     env_.Set(nullptr, nullptr, "es_ES.UTF-8");
     hw::PrefsStore::EnsureOpen();
-    ASSERT_TRUE(hw::PrefsStore::SetString("languageIdx", "4"));
+    ASSERT_TRUE(hw::PrefsStore::SetString(PrefKeys::languageIdx, "4"));
     TextManager::InitLanguage();
     EXPECT_EQ(TextManager::languageIdx, 2);
     EXPECT_TRUE(Logged("stored language index is not an integer"));
-    EXPECT_EQ(hw::PrefsStore::GetString("languageIdx"), "4");
+    EXPECT_EQ(hw::PrefsStore::GetString(PrefKeys::languageIdx), "4");
 }
 
 TEST_F(LocalizationTest, GetLanguageIndexKnowsSixNamesAndSendsTheRestToChinese) {
@@ -240,7 +241,7 @@ TEST_F(LocalizationTest, LoadTextsFillsEveryFieldFromItsKey) {
     EXPECT_EQ(TextManager::upgradeNameTexts[7], "GETRIEBE");
     EXPECT_EQ(TextManager::upgradeInfoTexts[4], "EIN GRÖSSERER TANK BRINGT DICH WEITER.");
     // Loading the texts never touches the stored choice.
-    EXPECT_FALSE(hw::PrefsStore::IsOpen() && hw::PrefsStore::HasKey("languageIdx"));
+    EXPECT_FALSE(hw::PrefsStore::IsOpen() && hw::PrefsStore::HasKey(PrefKeys::languageIdx));
 }
 
 TEST_F(LocalizationTest, ChangeLanguageToANonIndexKeepsTheLanguage) {

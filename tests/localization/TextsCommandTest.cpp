@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/util/Paths.h"
 #include "app/TextsCommand.h"
-#include "support/LocalizationTest.h"
 #include "localization/TextManager.h"
+#include "platform/util/Paths.h"
+#include "state/PrefKeys.h"
+#include "support/LocalizationTest.h"
 
 using loctest::LocalizationTest;
 
@@ -40,7 +41,7 @@ TEST_F(LocalizationTest, TextsCommandPrintsTheGivenLanguageWithoutStoringIt) {
     EXPECT_EQ(json["coinSpriteSuffix"], " <sprite=0>");
     EXPECT_EQ(json["languageIdx"], 1);
     EXPECT_EQ(json.size(), 10u + 2u + 30u + 2u);
-    EXPECT_FALSE(hw::PrefsStore::IsOpen() && hw::PrefsStore::HasKey("languageIdx"));
+    EXPECT_FALSE(hw::PrefsStore::IsOpen() && hw::PrefsStore::HasKey(PrefKeys::languageIdx));
 }
 
 TEST_F(LocalizationTest, TextsCommandFollowsTheStoredChoice) {

@@ -15,6 +15,7 @@
 #include "platform/util/NumberFormat.h"
 #include "services/AD.h"
 #include "state/CarUpgrades.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 #include "support/HostTest.h"
 #include "support/MenuTest.h"
@@ -113,8 +114,8 @@ TEST_F(Garage, BuyingWithExactlyEnoughCoinsSpendsThemStoresBothAndSendsTheEvent)
             continue;
         }
         EXPECT_EQ(CoinManager::coins, 0);
-        EXPECT_EQ(hw::PrefsStore::GetInt("coins", -1), 0);
-        auto stored = hw::ReadIntArray("car2");
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins, -1), 0);
+        auto stored = hw::ReadIntArray(PrefKeys::car2);
         ASSERT_TRUE(stored);
         EXPECT_EQ((*stored)[size_t(kEngine)], 6);
         EXPECT_EQ(menu().coinText->text, "0" + kCoin);
@@ -143,13 +144,13 @@ TEST_F(Garage, TheFirstTurboPurchaseAsksForTheTurboInstructionsOnlyWhenNothingIs
         SCOPED_TRACE(storedBefore);
         Returning(100000);
         GameData::SetUpgradeLevels(0, {});
-        hw::PrefsStore::DeleteKey("showTurboTutorial");
-        if (storedBefore) hw::PrefsStore::SetInt("showTurboTutorial", 0);
+        hw::PrefsStore::DeleteKey(PrefKeys::showTurboTutorial);
+        if (storedBefore) hw::PrefsStore::SetInt(PrefKeys::showTurboTutorial, 0);
         LoadMenu();
         Tap(CardPath(kTurbo));
         Wait(kWindowIn);
         Tap(kBuy);
-        EXPECT_EQ(hw::PrefsStore::GetInt("showTurboTutorial", -1), storedBefore ? 0 : 1);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::showTurboTutorial, -1), storedBefore ? 0 : 1);
     }
 }
 
@@ -364,7 +365,7 @@ TEST_F(Garage, TheTutorialLeadsFromTheFuelCardToThePurchaseAndThePlayButton) {
     EXPECT_EQ(PlayRequests(), 2);
     EXPECT_TRUE(ad->isPlaying);
     EXPECT_FALSE(GameData::showTutorial);
-    EXPECT_EQ(hw::PrefsStore::GetInt("showTutorial", -1), 0);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::showTutorial, -1), 0);
     EXPECT_FALSE(Active("Canvas/Garage/Buttons/PlayButton/Arrows"));
     EXPECT_TRUE(Active("Canvas/TopFader"));
     Wait(0.5f);

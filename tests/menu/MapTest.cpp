@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
 #include "support/MenuTest.h"
 
@@ -138,9 +139,9 @@ TEST_F(Map, OnceTheGameIsFinishedAnyCheckpointChoosesItsSectionAndItsCar) {
     EXPECT_EQ(GameData::actualLevelId, 2);
     EXPECT_EQ(GameData::actualSectionId, 3);
     EXPECT_EQ(GameData::actualCarIndex, 1);
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId"), 2);
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualSectionId"), 3);
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualCarIndex"), 1);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualStageId), 2);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualSectionId), 3);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualCarIndex), 1);
     EXPECT_TRUE(Near(MarkerAt(), CheckpointAt(5)));
     EXPECT_EQ(PositionLabel(), "S-2-3");
     EXPECT_EQ(menu().stageText->text, TextManager::stageText + " 2-3");

@@ -15,6 +15,7 @@
 #include "platform/render/SpriteDraw.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiDraw.h"
+#include "state/PrefKeys.h"
 #include "support/MenuTest.h"
 #include "support/ScreenShapes.h"
 
@@ -110,7 +111,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxAndEveryControlIsOnScreenInEveryLanguage
         const int w = shape.width, h = shape.height;
         for (int language = 0; language < 7; ++language) {
             SCOPED_TRACE(hwtest::ShapeName(shape) + " language " + std::to_string(language));
-            hw::PrefsStore::SetInt("languageIdx", language);
+            hw::PrefsStore::SetInt(PrefKeys::languageIdx, language);
             TextManager::InitLanguage();  // as the splash does at every start
             Returning(123456, 2, 3);
             // A card at its top, cards with prices of four digits and one with five.
@@ -136,7 +137,7 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxAndEveryControlIsOnScreenInEveryLanguage
             Wait(1.0f);
 
             // The shop with the bonus ready, then counting down after the claim.
-            hw::PrefsStore::DeleteKey("playDate");
+            hw::PrefsStore::DeleteKey(PrefKeys::playDate);
             menu().shopController->SetClaimButtonText();
             Tap("Canvas/Garage/ShopButton");
             Wait(0.6f);
@@ -169,7 +170,7 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageAndWindowShape) {
         const int w = shape.width, h = shape.height;
         for (int language = 0; language < 7; ++language) {
             SCOPED_TRACE(hwtest::ShapeName(shape) + " language " + std::to_string(language));
-            hw::PrefsStore::SetInt("languageIdx", language);
+            hw::PrefsStore::SetInt(PrefKeys::languageIdx, language);
             TextManager::InitLanguage();
             // As a fresh install meets the menu.
             Returning(50);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/render/SdlInput.h"
 #include "platform/tween/TweenService.h"
 #include "state/GameController.h"
+#include "state/PrefKeys.h"
 #include "support/MenuTest.h"
 #include "support/ScreenShapes.h"
 
@@ -47,7 +49,7 @@ protected:
     Vec2 At(const std::string& path) { return Rect(path)->anchoredPosition; }
     float Alpha(hw::RectTransform* fader) { return fader->GetComponent<hw::Image>()->color.a; }
     std::string File(const hw::SpriteRef& s) { return s ? s->file : ""; }
-    int StoredInt(const char* key) { return hw::PrefsStore::GetInt(key, -1); }
+    int StoredInt(std::string_view key) { return hw::PrefsStore::GetInt(key, -1); }
     hw::Button* ButtonAt(const std::string& path) { return Any(path)->GetComponent<hw::Button>(); }
     bool Moving(const std::string& path) { return engine().tweens().IsTweening(Any(path)); }
 
@@ -101,18 +103,18 @@ TEST_F(MenuWindows, TheSwitchesStoreSoundAndMusicAndOnlyASwitchedOnSoundClicks) 
     int clicks = SoundsPlayed();
     Tap("Canvas/SettingsWindow/SoundButton");
     EXPECT_EQ(SoundsPlayed(), clicks) << "switched off: no click";
-    EXPECT_EQ(StoredInt("isSoundsEnabled"), 0);
+    EXPECT_EQ(StoredInt(PrefKeys::isSoundsEnabled), 0);
     EXPECT_TRUE(menu().soundDisGO->activeSelf());
     EXPECT_EQ(File(menu().soundBtnBg->sprite), "sprites/menu/switch_off.svg");
     Tap("Canvas/SettingsWindow/MusicButton");
     EXPECT_EQ(SoundsPlayed(), clicks) << "the music switch clicks as the sounds are";
     Tap("Canvas/SettingsWindow/SoundButton");
     EXPECT_EQ(SoundsPlayed(), clicks + 1) << "switched on: one click";
-    EXPECT_EQ(StoredInt("isSoundsEnabled"), 1);
+    EXPECT_EQ(StoredInt(PrefKeys::isSoundsEnabled), 1);
     EXPECT_FALSE(menu().soundDisGO->activeSelf());
 
     // The music came on with the tap before: it fades in to 0.7.
-    EXPECT_EQ(StoredInt("isMusicEnabled"), 1);
+    EXPECT_EQ(StoredInt(PrefKeys::isMusicEnabled), 1);
     EXPECT_FALSE(menu().musicDisGO->activeSelf());
     EXPECT_EQ(File(menu().musicBtnBg->sprite), "sprites/menu/switch_on.svg");
     EXPECT_TRUE(music->isPlaying());
@@ -120,7 +122,7 @@ TEST_F(MenuWindows, TheSwitchesStoreSoundAndMusicAndOnlyASwitchedOnSoundClicks) 
     EXPECT_FLOAT_EQ(music->volume, 0.7f);
     Tap("Canvas/SettingsWindow/MusicButton");
     EXPECT_EQ(SoundsPlayed(), clicks + 2);
-    EXPECT_EQ(StoredInt("isMusicEnabled"), 0);
+    EXPECT_EQ(StoredInt(PrefKeys::isMusicEnabled), 0);
     Wait(0.3f);
     EXPECT_GT(music->volume, 0.05f);
     EXPECT_LT(music->volume, 0.65f);
@@ -147,7 +149,7 @@ TEST_F(MenuWindows, TheLanguageRollsRoundAndRelabelsTheWholeMenuAtOnce) {
     } cases[] = {{0, "LanguageLeft", 6}, {6, "LanguageRight", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arrow + std::string(" from ") + std::to_string(c.from));
-        hw::PrefsStore::SetInt("languageIdx", c.from);
+        hw::PrefsStore::SetInt(PrefKeys::languageIdx, c.from);
         TextManager::InitLanguage();
         Returning(0, 2, 3);
         LoadMenu();
@@ -169,7 +171,7 @@ TEST_F(MenuWindows, TheLanguageRollsRoundAndRelabelsTheWholeMenuAtOnce) {
         Tap(std::string(kSettings) + "/" + c.arrow);
         EXPECT_EQ(SoundsPlayed(), clicks + 1);
         EXPECT_EQ(TextManager::languageIdx, c.to);
-        EXPECT_EQ(StoredInt("languageIdx"), c.to);
+        EXPECT_EQ(StoredInt(PrefKeys::languageIdx), c.to);
         EXPECT_EQ(File(menu().languageImg->sprite), File(menu().languageSprites[size_t(c.to)]));
         for (size_t i = 0; i < labels.size(); ++i)
             EXPECT_NE(labels[i]->text, before[i]) << labels[i]->gameObject()->Path() << " still reads " << before[i];
@@ -290,7 +292,7 @@ TEST_F(MenuWindows, TheRateUsButtonClosesItsWindow) {
 // A story with n characters stays empty for a second, then shows 0, 1, 2 ... n characters at
 // steps 0.02 to 0.07 s apart, holds the whole text 1.5 s, and fades away for good.
 TEST_F(MenuWindows, TheIntroTypesItsStoryHoldsItAndIsShownOnce) {
-    hw::PrefsStore::SetInt("languageIdx", 6);  // the shortest of the seven
+    hw::PrefsStore::SetInt(PrefKeys::languageIdx, 6);  // the shortest of the seven
     TextManager::InitLanguage();
     OpenMenu();
     ASSERT_TRUE(GameData::showIntro);
@@ -327,7 +329,7 @@ TEST_F(MenuWindows, TheIntroTypesItsStoryHoldsItAndIsShownOnce) {
     EXPECT_GE(held, 1.5f + 0.02f - 0.01f);
     EXPECT_LE(held, 1.5f + 0.07f + 0.02f);
     EXPECT_TRUE(menu().topFader->gameObject()->activeSelf());
-    EXPECT_EQ(StoredInt("showIntro"), 0);
+    EXPECT_EQ(StoredInt(PrefKeys::showIntro), 0);
     Wait(0.5f);
     EXPECT_FALSE(Active("Canvas/Intro"));
     Wait(1);
@@ -407,7 +409,7 @@ TEST_F(MenuWindows, AFreshInstallShowsTheIntroAndThenLeadsThroughTheTutorial) {
     Wait(0.3f);
     EXPECT_TRUE(menu().topFader->gameObject()->activeSelf()) << "then it fades";
     EXPECT_FALSE(GameData::showIntro);
-    EXPECT_EQ(StoredInt("showIntro"), 0);
+    EXPECT_EQ(StoredInt(PrefKeys::showIntro), 0);
     Wait(2);
     EXPECT_FALSE(Active("Canvas/Intro"));
     EXPECT_FALSE(menu().topFader->gameObject()->activeSelf());
@@ -479,7 +481,7 @@ TEST_F(MenuWindows, AFinishedGameShowsTheOutroOnceThenTheGameFinishedWindow) {
     Wait(1.6f + 0.4f);
     EXPECT_FALSE(Active("Canvas/Outro"));
     EXPECT_FALSE(GameData::ShowOutro());
-    EXPECT_EQ(StoredInt("showOutro"), 0);
+    EXPECT_EQ(StoredInt(PrefKeys::showOutro), 0);
     EXPECT_FALSE(GameController::isLevelUp);
     EXPECT_EQ(menu().mapRoadLR->positionCount(), 13) << "the finished map";
     EXPECT_EQ(menu().mapActualPositionText->text, "S-4-3");
@@ -514,7 +516,7 @@ TEST_F(MenuWindows, AFinishedGameShowsTheOutroOnceThenTheGameFinishedWindow) {
 TEST_F(MenuWindows, TheShopsNextInKeepsItsColonAfterALanguageRoll) {
     for (const char* arrow : {"LanguageRight", "LanguageLeft"}) {
         SCOPED_TRACE(arrow);
-        hw::PrefsStore::SetInt("languageIdx", 0);
+        hw::PrefsStore::SetInt(PrefKeys::languageIdx, 0);
         TextManager::InitLanguage();
         Returning(0);
         LoadMenu();

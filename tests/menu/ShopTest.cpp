@@ -14,6 +14,7 @@
 #include "platform/time/WallClock.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/DateTime.h"
+#include "state/PrefKeys.h"
 #include "support/HostTest.h"
 #include "support/MenuTest.h"
 
@@ -120,10 +121,10 @@ TEST_F(Shop, ClaimsPayTheFirstBonusThenStepBy250AndCountDownADay) {
     EXPECT_EQ(shop().claimWindowText->text, "+ 200" + kCoin);
 
     EXPECT_EQ(Claim(), kFirstBonus);
-    EXPECT_EQ(hw::PrefsStore::GetInt("coins"), 1000 + kFirstBonus);
-    EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), 1);
-    EXPECT_EQ(hw::PrefsStore::GetInt("firstDailyBonusClaimed"), 1);
-    EXPECT_EQ(hw::PrefsStore::GetString("playDate"),
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins), 1000 + kFirstBonus);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), 1);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::firstDailyBonusClaimed), 1);
+    EXPECT_EQ(hw::PrefsStore::GetString(PrefKeys::playDate),
               hw::FormatDate(hw::LocalDateTime::FromEpochSeconds(kClaimMoment), ShopController::kDateFormat));
     EXPECT_EQ(shop().claimWindowText->text, "+ 250" + kCoin);
     EXPECT_EQ(shop().nextInText->text, TextManager::nextinText + ":");
@@ -154,12 +155,12 @@ TEST_F(Shop, ClaimsPayTheFirstBonusThenStepBy250AndCountDownADay) {
     EXPECT_FALSE(Active("Canvas/ShopWindow/DailyBonus/NextIn"));
 
     EXPECT_EQ(Claim(), 250);
-    EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), 2);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), 2);
     EXPECT_EQ(shop().claimWindowText->text, "+ 500" + kCoin);
     // A week away changes nothing: the next step waits.
     MoveClock(7 * 86400);
     EXPECT_EQ(Claim(), 500);
-    EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), 3);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), 3);
     EXPECT_EQ(shop().claimWindowText->text, "+ 750" + kCoin);
     EXPECT_EQ(host->log.calls.size(), 6u);
 }
@@ -183,33 +184,33 @@ TEST_F(Shop, TheStoredRecordsSetTheAmountAndTheStateAtStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        hw::PrefsStore::DeleteKey("bonusDays");
-        hw::PrefsStore::DeleteKey("firstDailyBonusClaimed");
-        hw::PrefsStore::DeleteKey("playDate");
-        if (c.bonusDays) hw::PrefsStore::SetInt("bonusDays", *c.bonusDays);
-        if (c.flag) hw::PrefsStore::SetInt("firstDailyBonusClaimed", 1);
+        hw::PrefsStore::DeleteKey(PrefKeys::bonusDays);
+        hw::PrefsStore::DeleteKey(PrefKeys::firstDailyBonusClaimed);
+        hw::PrefsStore::DeleteKey(PrefKeys::playDate);
+        if (c.bonusDays) hw::PrefsStore::SetInt(PrefKeys::bonusDays, *c.bonusDays);
+        if (c.flag) hw::PrefsStore::SetInt(PrefKeys::firstDailyBonusClaimed, 1);
         if (c.claimedAgo)
-            hw::PrefsStore::SetString("playDate", hw::FormatDate(hw::LocalDateTime::FromEpochSeconds(
-                                                                     kClaimMoment - *c.claimedAgo),
-                                                                 ShopController::kDateFormat));
+            hw::PrefsStore::SetString(PrefKeys::playDate,
+                                      hw::FormatDate(hw::LocalDateTime::FromEpochSeconds(kClaimMoment - *c.claimedAgo),
+                                                     ShopController::kDateFormat));
         Returning(0);
         LoadMenu();
         EXPECT_EQ(shop().claimWindowText->text, c.amount + kCoin);
-        EXPECT_EQ(hw::PrefsStore::HasKey("bonusDays"), c.storedDays.has_value());
+        EXPECT_EQ(hw::PrefsStore::HasKey(PrefKeys::bonusDays), c.storedDays.has_value());
         if (c.storedDays) {
-            EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), *c.storedDays);
+            EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), *c.storedDays);
         }
         EXPECT_EQ(Caption(), c.caption ? std::string(c.caption) : TextManager::collectText);
         EXPECT_EQ(Claimable(), c.caption == nullptr);
     }
     // The flag alone, claimed: 500, and the count goes on from 2.
-    hw::PrefsStore::DeleteKey("bonusDays");
-    hw::PrefsStore::DeleteKey("playDate");
-    hw::PrefsStore::SetInt("firstDailyBonusClaimed", 1);
+    hw::PrefsStore::DeleteKey(PrefKeys::bonusDays);
+    hw::PrefsStore::DeleteKey(PrefKeys::playDate);
+    hw::PrefsStore::SetInt(PrefKeys::firstDailyBonusClaimed, 1);
     LoadMenu();
     OpenShop();
     EXPECT_EQ(Claim(), 500);
-    EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), 3);
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), 3);
 }
 
 // A count of claims written by something else takes no coins and cannot overflow them: it is
@@ -227,16 +228,16 @@ TEST_F(Shop, AStoredCountOfClaimsOutOfRangeNeitherTakesCoinsNorOverflows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        hw::PrefsStore::DeleteKey("playDate");
-        hw::PrefsStore::SetInt("bonusDays", c.stored);
-        hw::PrefsStore::SetInt("firstDailyBonusClaimed", 1);
+        hw::PrefsStore::DeleteKey(PrefKeys::playDate);
+        hw::PrefsStore::SetInt(PrefKeys::bonusDays, c.stored);
+        hw::PrefsStore::SetInt(PrefKeys::firstDailyBonusClaimed, 1);
         Returning(0);
         LoadMenu();
         EXPECT_EQ(shop().claimWindowText->text, c.amount + kCoin);
         EXPECT_TRUE(Logged("the stored \"bonusDays\" " + std::to_string(c.stored) + " is not a count of claims"));
         OpenShop();
         EXPECT_EQ(Claim(), c.paid);
-        EXPECT_EQ(hw::PrefsStore::GetInt("bonusDays"), c.next);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::bonusDays), c.next);
     }
 }
 
@@ -265,7 +266,7 @@ TEST_F(Shop, AStoredDateThatDoesNotReadLeavesTheBonusClaimableAndTheClaimMendsIt
     for (const char* bad : {"2023-11-14T22:13:20", "13/45/23 7:00:00", ""}) {
         SCOPED_TRACE(bad);
         hw::Log::ClearCaptured();
-        hw::PrefsStore::SetString("playDate", bad);
+        hw::PrefsStore::SetString(PrefKeys::playDate, bad);
         Returning(0);
         LoadMenu();
         EXPECT_TRUE(Logged("the stored \"playDate\" value '" + std::string(bad) + "' is not a date"));
@@ -274,10 +275,10 @@ TEST_F(Shop, AStoredDateThatDoesNotReadLeavesTheBonusClaimableAndTheClaimMendsIt
         EXPECT_TRUE(Badges());
         OpenShop();
         EXPECT_EQ(Claim(), kFirstBonus);
-        EXPECT_TRUE(hw::ParseDateExact(hw::PrefsStore::GetString("playDate"), ShopController::kDateFormat));
+        EXPECT_TRUE(hw::ParseDateExact(hw::PrefsStore::GetString(PrefKeys::playDate), ShopController::kDateFormat));
         EXPECT_EQ(Caption(), "23:59:59");
-        hw::PrefsStore::DeleteKey("bonusDays");
-        hw::PrefsStore::DeleteKey("firstDailyBonusClaimed");
+        hw::PrefsStore::DeleteKey(PrefKeys::bonusDays);
+        hw::PrefsStore::DeleteKey(PrefKeys::firstDailyBonusClaimed);
     }
 }
 
@@ -287,7 +288,7 @@ TEST_F(Shop, ACoinVideoPaysTheRewardAndStartsTheWaitBeforeTheFirstClaim) {
     for (const char* control : {kWatch, kBag}) {
         SCOPED_TRACE(control);
         UseHost();
-        hw::PrefsStore::DeleteKey("playDate");
+        hw::PrefsStore::DeleteKey(PrefKeys::playDate);
         Returning(100);
         LoadMenu();
         OpenShop();
@@ -295,9 +296,9 @@ TEST_F(Shop, ACoinVideoPaysTheRewardAndStartsTheWaitBeforeTheFirstClaim) {
         Tap(control);
         Wait(0.2f);
         EXPECT_EQ(CoinManager::coins, 100 + kVideoReward);
-        EXPECT_EQ(hw::PrefsStore::GetInt("coins"), 100 + kVideoReward);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins), 100 + kVideoReward);
         EXPECT_EQ(shop().walletOfCashWindowText->text, "+ 1 500" + kCoin);
-        EXPECT_TRUE(hw::PrefsStore::HasKey("playDate")) << "the countdown stored the moment";
+        EXPECT_TRUE(hw::PrefsStore::HasKey(PrefKeys::playDate)) << "the countdown stored the moment";
         EXPECT_EQ(Caption(), "23:59:59");
         EXPECT_FALSE(Claimable());
         EXPECT_TRUE(NoBadges());
@@ -305,7 +306,7 @@ TEST_F(Shop, ACoinVideoPaysTheRewardAndStartsTheWaitBeforeTheFirstClaim) {
         Wait(1.5f);
         EXPECT_EQ(menu().coinText->text, "1 600" + kCoin) << "the count-up ends on the balance";
         EXPECT_EQ(SoundsPlayed() - sounds, 8) << "a coin sound for each of the eight coins";
-        EXPECT_FALSE(hw::PrefsStore::HasKey("bonusDays"));
+        EXPECT_FALSE(hw::PrefsStore::HasKey(PrefKeys::bonusDays));
     }
 }
 
@@ -320,9 +321,9 @@ TEST_F(Shop, TheAdvertButtonOffersTheLargerOf150AndTheLastRunsTotal) {
         SCOPED_TRACE(c.reward);
         UseHost();
         if (c.stored)
-            hw::PrefsStore::SetInt("menuAdReward", *c.stored);
+            hw::PrefsStore::SetInt(PrefKeys::menuAdReward, *c.stored);
         else
-            hw::PrefsStore::DeleteKey("menuAdReward");
+            hw::PrefsStore::DeleteKey(PrefKeys::menuAdReward);
         Returning(1000);
         LoadMenu();
         ASSERT_TRUE(Active(kAdButton));
@@ -439,8 +440,8 @@ TEST_F(Shop, KeysMoveInsideTheShopAndEscapeClosesIt) {
 TEST_F(Shop, TheBonusCoinsFlyToTheCoinLabelAndGo) {
     UseHost();
     Returning(0);
-    hw::PrefsStore::SetInt("firstDailyBonusClaimed", 1);
-    hw::PrefsStore::SetInt("bonusDays", 3);
+    hw::PrefsStore::SetInt(PrefKeys::firstDailyBonusClaimed, 1);
+    hw::PrefsStore::SetInt(PrefKeys::bonusDays, 3);
     LoadMenu();
     OpenShop();
     hw::GameObject* canvas = Object("Canvas");

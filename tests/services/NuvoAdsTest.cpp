@@ -9,6 +9,7 @@
 #include "services/NuvoAds.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "support/HostTest.h"
 #include "support/SectionTest.h"
 
@@ -88,7 +89,7 @@ TEST_F(RewardedVideos, TheResultScreensVideoPaysTheTotalAgainOnlyWhenWatchedToTh
         ads->ShowRewardedAd();
         Frames(2);
         EXPECT_EQ(CoinManager::coins, c.coins);
-        EXPECT_EQ(hw::PrefsStore::GetInt("coins"), c.coins);
+        EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::coins), c.coins);
         EXPECT_TRUE(Logged(c.logged));
         const hw::AnalyticsEvent* e = FindEvent("coinsAfterAd");
         if (c.answer == HostAnswer::Finish) {
@@ -142,9 +143,9 @@ TEST_F(RewardedVideos, TheMenuVideoPaysTheLargerOf150AndTheLastRunsTotal) {
     for (Case c : {Case{std::nullopt, 150}, Case{40, 150}, Case{150, 150}, Case{454, 454}}) {
         SCOPED_TRACE(c.stored.value_or(-1));
         if (c.stored)
-            hw::PrefsStore::SetInt("menuAdReward", *c.stored);
+            hw::PrefsStore::SetInt(PrefKeys::menuAdReward, *c.stored);
         else
-            hw::PrefsStore::DeleteKey("menuAdReward");
+            hw::PrefsStore::DeleteKey(PrefKeys::menuAdReward);
         CoinManager::coins = 1000;
         sink->events.clear();
         sink->balances.clear();

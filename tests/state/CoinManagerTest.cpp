@@ -5,6 +5,7 @@
 #include "platform/core/ClassState.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/CoinManager.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -39,13 +40,13 @@ TEST_F(CoinManagerTest, EnoughCoinsAtTheBoundary) {
 TEST_F(CoinManagerTest, BuyAndAddStoreTheBalance) {
     CoinManager::Buy(30);
     EXPECT_EQ(CoinManager::coins, 20);
-    EXPECT_EQ(PrefsStore::GetInt("coins", -1), 20);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::coins, -1), 20);
     CoinManager::AddCoins(1000);
-    EXPECT_EQ(PrefsStore::GetInt("coins", -1), 1020);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::coins, -1), 1020);
     // Buy does not check: a caller that skips the check can go below zero.
     CoinManager::Buy(1100);
     EXPECT_EQ(CoinManager::coins, -80);
-    EXPECT_EQ(PrefsStore::GetInt("coins", 0), -80);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::coins, 0), -80);
 }
 
 TEST_F(CoinManagerTest, BalanceStopsAtTheEndsOfInt) {
@@ -58,7 +59,7 @@ TEST_F(CoinManagerTest, LoadCoinsOnlyWhenStored) {
     CoinManager::coins = 77;
     CoinManager::LoadCoins();
     EXPECT_EQ(CoinManager::coins, 77);
-    PrefsStore::SetInt("coins", 0);
+    PrefsStore::SetInt(PrefKeys::coins, 0);
     CoinManager::LoadCoins();
     EXPECT_EQ(CoinManager::coins, 0);
 }

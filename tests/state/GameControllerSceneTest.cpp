@@ -2,13 +2,14 @@
 
 #include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
-#include "support/EngineTest.h"
-#include "support/LocalizationTest.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "state/SceneController.h"
+#include "support/EngineTest.h"
+#include "support/LocalizationTest.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(MenuBootstrap, TheMenuChoosesTheLanguageBeforeAnyLabelIsFilled) {
     EXPECT_FALSE(TextManager::playText.empty());
 
     // A stored choice wins over the desktop's, at the next start.
-    hw::PrefsStore::SetInt("languageIdx", 3);
+    hw::PrefsStore::SetInt(PrefKeys::languageIdx, 3);
     hw::ClassState::ResetAll();
     ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
     EXPECT_EQ(TextManager::languageIdx, 3);
@@ -33,8 +34,8 @@ TEST_F(MenuBootstrap, TheMenuSceneBootstrapsKeepsTheFirstControllerAndCapsTheFra
     engine().clock().SetTargetFrameRate(60);
     ASSERT_TRUE(engine().scenes().LoadSceneNow("menu")) << engine().scenes().lastError();
     EXPECT_EQ(engine().clock().targetFrameRate(), 30);
-    EXPECT_TRUE(hw::PrefsStore::HasKey("isFirstStart"));
-    EXPECT_FALSE(hw::PrefsStore::HasKey("coins"));
+    EXPECT_TRUE(hw::PrefsStore::HasKey(PrefKeys::isFirstStart));
+    EXPECT_FALSE(hw::PrefsStore::HasKey(PrefKeys::coins));
     EXPECT_EQ(CoinManager::coins, 50);
     auto* first = hw::GameObject::Find("GameController");
     ASSERT_NE(first, nullptr);
@@ -42,7 +43,7 @@ TEST_F(MenuBootstrap, TheMenuSceneBootstrapsKeepsTheFirstControllerAndCapsTheFra
 
     // A later menu start bootstraps again from the store; its controller goes with its scene.
     CoinManager::coins = 3;
-    hw::PrefsStore::SetInt("coins", 1234);
+    hw::PrefsStore::SetInt(PrefKeys::coins, 1234);
     ASSERT_TRUE(engine().scenes().LoadSceneNow("menu"));
     EXPECT_EQ(CoinManager::coins, 1234);
     std::vector<hw::GameObject*> controllers;

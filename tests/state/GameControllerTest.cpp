@@ -7,6 +7,7 @@
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 #include "support/OldSave.h"
 
@@ -36,9 +37,9 @@ protected:
 TEST_F(GameControllerTest, FreshInstall) {
     GameController::RunBootstrap();
     EXPECT_EQ(CoinManager::coins, 50);
-    EXPECT_FALSE(PrefsStore::HasKey("coins"));
-    EXPECT_EQ(PrefsStore::GetType("isFirstStart"), PrefsStore::Type::Int);
-    EXPECT_EQ(PrefsStore::GetInt("isFirstStart", -1), 0);
+    EXPECT_FALSE(PrefsStore::HasKey(PrefKeys::coins));
+    EXPECT_EQ(PrefsStore::GetType(PrefKeys::isFirstStart), PrefsStore::Type::Int);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::isFirstStart, -1), 0);
     // Nothing else is written, and the starting coins' reset did not run.
     auto all = PrefsStore::All();
     ASSERT_EQ(all.size(), 1u);
@@ -50,25 +51,25 @@ TEST_F(GameControllerTest, FreshInstall) {
 
 TEST_F(GameControllerTest, ReturningPlayerOfTheEarlierVersion) {
     hwtest::WriteOldSave(dir);
-    PrefsStore::SetInt("showOutro", 1);
+    PrefsStore::SetInt(PrefKeys::showOutro, 1);
     const auto fileBefore = hwtest::ReadBytes(OldFile());
 
     Restart();
 
     EXPECT_EQ(GameData::actualLevelId, 3);
-    EXPECT_EQ(PrefsStore::GetInt("actualStageId"), 3);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::actualStageId), 3);
     EXPECT_EQ(GameData::actualSectionId, 2);
-    EXPECT_EQ(PrefsStore::GetInt("actualSectionId"), 2);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::actualSectionId), 2);
     EXPECT_EQ(GameData::actualCarIndex, 2);
     EXPECT_EQ(CoinManager::coins, 1200);
-    EXPECT_EQ(PrefsStore::GetType("showTurboTutorial"), PrefsStore::Type::Int);
-    EXPECT_EQ(PrefsStore::GetInt("showTurboTutorial", -1), 0);
+    EXPECT_EQ(PrefsStore::GetType(PrefKeys::showTurboTutorial), PrefsStore::Type::Int);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::showTurboTutorial, -1), 0);
     EXPECT_TRUE(GameData::IsGameFinished());
-    EXPECT_EQ(PrefsStore::GetInt("isGameFinished"), 1);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::isGameFinished), 1);
     EXPECT_FALSE(GameData::ShowOutro());
-    EXPECT_EQ(PrefsStore::GetInt("showOutro", -1), 0);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::showOutro, -1), 0);
     EXPECT_FALSE(GameData::showTutorial);
-    EXPECT_EQ(PrefsStore::GetInt("showTutorial", -1), 0);
+    EXPECT_EQ(PrefsStore::GetInt(PrefKeys::showTutorial, -1), 0);
     EXPECT_FALSE(GameData::showIntro);
 
     // Cars 0..3 <- miniCooper, dodge, porshce, mercedes; miniCooper's levels above the
@@ -88,8 +89,8 @@ TEST_F(GameControllerTest, ReturningPlayerOfTheEarlierVersion) {
     EXPECT_EQ(hwtest::ReadBytes(OldFile()), fileBefore);
 
     // The next start reads it all from the store; the old balance was stored so it survives.
-    PrefsStore::SetInt("playerMoney", 5);
-    PrefsStore::SetInt("actualLevel", 1);
+    PrefsStore::SetInt(PrefKeys::playerMoney, 5);
+    PrefsStore::SetInt(PrefKeys::actualLevel, 1);
     Restart();
     EXPECT_EQ(CoinManager::coins, 1200);
     EXPECT_EQ(GameData::actualLevelId, 3);
@@ -97,14 +98,14 @@ TEST_F(GameControllerTest, ReturningPlayerOfTheEarlierVersion) {
 }
 
 TEST_F(GameControllerTest, GameFinishedZeroKeepsTheOutroAndOldIntroFlagApplies) {
-    PrefsStore::SetInt("gameFinished", 0);
-    PrefsStore::SetInt("showIntro", 1);
-    PrefsStore::SetInt("showOutro", 1);
+    PrefsStore::SetInt(PrefKeys::gameFinished, 0);
+    PrefsStore::SetInt(PrefKeys::showIntro, 1);
+    PrefsStore::SetInt(PrefKeys::showOutro, 1);
     Restart();
     EXPECT_FALSE(GameData::IsGameFinished());
     EXPECT_TRUE(GameData::ShowOutro());
     EXPECT_TRUE(GameData::showIntro);
-    EXPECT_FALSE(PrefsStore::HasKey("showTurboTutorial"));
+    EXPECT_FALSE(PrefsStore::HasKey(PrefKeys::showTurboTutorial));
 }
 
 TEST_F(GameControllerTest, OldFileWithNullAndShortMembers) {
@@ -124,22 +125,22 @@ TEST_F(GameControllerTest, OldFileWithNullAndShortMembers) {
     EXPECT_EQ(GameData::updateLevels[1], (Levels{3, 3, 3, 1, 1, 1, 1, 1}));   // dodge short: rest kept
     EXPECT_EQ(GameData::updateLevels[2], (Levels{2, 2, 2, 2, 2, 2, 2, 2}));   // porshce null: kept
     EXPECT_EQ(GameData::updateLevels[3], (Levels{1, 0, 1, 0, 1, 0, 1, 0}));   // mercedes empty: kept
-    EXPECT_EQ(*hw::ReadIntArray("car1"), (Ints{3, 3, 3, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(*hw::ReadIntArray(PrefKeys::car1), (Ints{3, 3, 3, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(GameControllerTest, UnreadableOldFileIsLoggedAndSkipped) {
     auto bytes = hwtest::ReadBytes(std::filesystem::path(HILLWRECK_TEST_FIXTURES) / "old-save" / "unlockedUpdates.data");
     bytes.resize(170);
     hwtest::WriteBytes(OldFile(), bytes);
-    PrefsStore::SetInt("actualLevel", 2);
-    PrefsStore::SetInt("playerMoney", 0);
+    PrefsStore::SetInt(PrefKeys::actualLevel, 2);
+    PrefsStore::SetInt(PrefKeys::playerMoney, 0);
     Restart();
 
     EXPECT_TRUE(Logged("skipped the old upgrade file " + OldFile().string() + ": byte "));
     EXPECT_EQ(GameData::actualLevelId, 2);
     // The bootstrap went on: a tutorial player with no coins gets the starting coins.
     EXPECT_EQ(CoinManager::coins, 50);
-    EXPECT_TRUE(PrefsStore::HasKey("isFirstStart"));
+    EXPECT_TRUE(PrefsStore::HasKey(PrefKeys::isFirstStart));
 }
 
 TEST_F(GameControllerTest, OldFileThatIsADirectoryIsSkipped) {
@@ -151,7 +152,7 @@ TEST_F(GameControllerTest, OldFileThatIsADirectoryIsSkipped) {
 
 TEST_F(GameControllerTest, MigrationRunsOnlyOnce) {
     Restart();
-    PrefsStore::SetInt("actualLevel", 4);
+    PrefsStore::SetInt(PrefKeys::actualLevel, 4);
     CopyFixture();
     Restart();
     EXPECT_EQ(GameData::actualLevelId, 1);
@@ -159,14 +160,14 @@ TEST_F(GameControllerTest, MigrationRunsOnlyOnce) {
 }
 
 TEST_F(GameControllerTest, ZeroCoinTutorialPlayerGetsFiftyAndResetLevels) {
-    PrefsStore::SetInt("isFirstStart", 0);
-    PrefsStore::SetInt("coins", 0);
-    hw::SetIntArray("car0", Ints{1, 2, 3, 0, 0, 0, 0, 0});
-    hw::SetIntArray("car2", Ints{1, 1, 1, 1, 1, 1, 1, 1});
+    PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
+    PrefsStore::SetInt(PrefKeys::coins, 0);
+    hw::SetIntArray(PrefKeys::car0, Ints{1, 2, 3, 0, 0, 0, 0, 0});
+    hw::SetIntArray(PrefKeys::car2, Ints{1, 1, 1, 1, 1, 1, 1, 1});
     for (int start = 0; start < 2; ++start) {
         Restart();
         EXPECT_EQ(CoinManager::coins, 50) << start;
-        EXPECT_EQ(PrefsStore::GetInt("coins", -1), 0) << start;  // in memory only
+        EXPECT_EQ(PrefsStore::GetInt(PrefKeys::coins, -1), 0) << start;  // in memory only
         for (int car = 0; car < 4; ++car) {
             EXPECT_EQ(GameData::GetTotalUpgrades(car), 0) << car;
             EXPECT_EQ(*hw::ReadIntArray("car" + std::to_string(car)), Ints(8, 0)) << car;
@@ -175,10 +176,10 @@ TEST_F(GameControllerTest, ZeroCoinTutorialPlayerGetsFiftyAndResetLevels) {
 }
 
 TEST_F(GameControllerTest, ZeroCoinPlayerPastTheTutorialKeepsNothingExtra) {
-    PrefsStore::SetInt("isFirstStart", 0);
-    PrefsStore::SetInt("coins", 0);
-    PrefsStore::SetInt("showTutorial", 0);
-    hw::SetIntArray("car0", Ints{1, 2, 3, 0, 0, 0, 0, 0});
+    PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
+    PrefsStore::SetInt(PrefKeys::coins, 0);
+    PrefsStore::SetInt(PrefKeys::showTutorial, 0);
+    hw::SetIntArray(PrefKeys::car0, Ints{1, 2, 3, 0, 0, 0, 0, 0});
     Restart();
     EXPECT_EQ(CoinManager::coins, 0);
     EXPECT_EQ(GameData::updateLevels[0], (Levels{1, 2, 3, 0, 0, 0, 0, 0}));

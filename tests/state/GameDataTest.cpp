@@ -8,6 +8,7 @@
 #include "platform/prefs/PackedArray.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -72,9 +73,9 @@ TEST_F(GameDataTest, EverySetterWritesThroughUnderItsKey) {
 }
 
 TEST_F(GameDataTest, BoolPreferenceIsTrueOnlyForOne) {
-    PrefsStore::SetInt("showIntro", 2);
-    PrefsStore::SetInt("showOutro", 1);
-    PrefsStore::SetInt("isMusicEnabled", -1);
+    PrefsStore::SetInt(PrefKeys::showIntro, 2);
+    PrefsStore::SetInt(PrefKeys::showOutro, 1);
+    PrefsStore::SetInt(PrefKeys::isMusicEnabled, -1);
     GameData::LoadGameData();
     EXPECT_FALSE(GameData::showIntro);
     EXPECT_TRUE(GameData::ShowOutro());
@@ -89,7 +90,7 @@ TEST_F(GameDataTest, BestResultSlots) {
     const Case cases[] = {{1, 1, 0}, {1, 2, 3}, {2, 1, 9}, {2, 3, 15}, {4, 3, 33}};
     for (const auto& c : cases) {
         hw::ClassState::ResetAll();
-        hw::PrefsStore::DeleteKey("bestResults");
+        hw::PrefsStore::DeleteKey(PrefKeys::bestResults);
         GameData::SetBestDistance(100.5f, c.stage, c.section);
         GameData::SetBestAvgSpeed(12.25f, c.stage, c.section);
         GameData::SetMostZombiesHit(7.0f, c.stage, c.section);
@@ -101,7 +102,7 @@ TEST_F(GameDataTest, BestResultSlots) {
         EXPECT_EQ(GameData::GetBestAvgSpeed(c.stage, c.section), 12.25f);
         EXPECT_EQ(GameData::GetMostZombiesHit(c.stage, c.section), 7.0f);
         // The whole table is stored after every write.
-        auto stored = hw::ReadFloatArray("bestResults");
+        auto stored = hw::ReadFloatArray(PrefKeys::bestResults);
         ASSERT_TRUE(stored);
         EXPECT_EQ(*stored, std::vector<float>(GameData::bestResults.begin(), GameData::bestResults.end()));
     }
@@ -111,31 +112,31 @@ TEST_F(GameDataTest, WritesBeforeTheLoadKeepEveryOtherStoredValue) {
     // What an earlier run stored: results of 1-1 and 2-2, levels of car 1.
     std::array<float, 36> best{};
     best[0] = 300, best[1] = 14, best[2] = 5, best[12] = 400;
-    hw::SetFloatArray("bestResults", best);
-    hw::SetIntArray("car1", std::array<int, 8>{1, 2, 3, 4, 5, 0, 1, 2});
+    hw::SetFloatArray(PrefKeys::bestResults, best);
+    hw::SetIntArray(PrefKeys::car1, std::array<int, 8>{1, 2, 3, 4, 5, 0, 1, 2});
     hw::ClassState::ResetAll();  // a new start that has not loaded the store yet
 
     EXPECT_EQ(GameData::GetBestDistance(1, 1), 300) << "a read sees the stored table";
     GameData::SetBestDistance(120, 3, 2);
     GameData::IncreaseCarUpdateLevel(1, 5);
-    auto stored = hw::ReadFloatArray("bestResults");
+    auto stored = hw::ReadFloatArray(PrefKeys::bestResults);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)[0], 300);
     EXPECT_EQ((*stored)[12], 400);
     EXPECT_EQ((*stored)[21], 120);
-    EXPECT_EQ(*hw::ReadIntArray("car1"), (std::vector<int>{1, 2, 3, 4, 5, 1, 1, 2}));
+    EXPECT_EQ(*hw::ReadIntArray(PrefKeys::car1), (std::vector<int>{1, 2, 3, 4, 5, 1, 1, 2}));
 }
 
 TEST_F(GameDataTest, AStoredStageSectionOrCarOutOfRangeIsPlayedAsTheNearestOne) {
-    hw::PrefsStore::SetInt("actualStageId", 9);
-    hw::PrefsStore::SetInt("actualSectionId", 0);
-    hw::PrefsStore::SetInt("actualCarIndex", -2);
+    hw::PrefsStore::SetInt(PrefKeys::actualStageId, 9);
+    hw::PrefsStore::SetInt(PrefKeys::actualSectionId, 0);
+    hw::PrefsStore::SetInt(PrefKeys::actualCarIndex, -2);
     GameData::LoadGameData();
     EXPECT_EQ(GameData::actualLevelId, 4);
     EXPECT_EQ(GameData::actualSectionId, 1);
     EXPECT_EQ(GameData::actualCarIndex, 0);
     EXPECT_TRUE(Logged("the stored actualStageId 9 is outside 1..4; using 4"));
-    EXPECT_EQ(hw::PrefsStore::GetInt("actualStageId"), 9) << "the stored value is left as it is";
+    EXPECT_EQ(hw::PrefsStore::GetInt(PrefKeys::actualStageId), 9) << "the stored value is left as it is";
 }
 
 TEST_F(GameDataTest, BestResultsOutsideTheTableTouchNothing) {
@@ -143,14 +144,14 @@ TEST_F(GameDataTest, BestResultsOutsideTheTableTouchNothing) {
     GameData::SetBestDistance(1.0f, 4, 4);
     GameData::SetBestDistance(1.0f, 0, 1);
     EXPECT_EQ(GameData::GetBestDistance(5, 1), 0.0f);
-    EXPECT_FALSE(PrefsStore::HasKey("bestResults"));
+    EXPECT_FALSE(PrefsStore::HasKey(PrefKeys::bestResults));
     for (float slot : GameData::bestResults) EXPECT_EQ(slot, 0.0f);
 }
 
 TEST_F(GameDataTest, StoredBestResultsLoadBitForBit) {
     std::vector<float> slots(36);
     for (std::size_t i = 0; i < 36; ++i) slots[i] = std::nextafter(float(i) * 3.7f, 1000.0f);
-    hw::SetFloatArray("bestResults", slots);
+    hw::SetFloatArray(PrefKeys::bestResults, slots);
     GameData::LoadGameData();
     for (std::size_t i = 0; i < 36; ++i)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(GameData::bestResults[i]), std::bit_cast<std::uint32_t>(slots[i]));
@@ -158,11 +159,11 @@ TEST_F(GameDataTest, StoredBestResultsLoadBitForBit) {
 
 TEST_F(GameDataTest, CarLevelsAreStoredUnderCarAndIndex) {
     GameData::IncreaseCarUpdateLevel(2, int(CarUpgrades::Turbo));
-    EXPECT_EQ(PrefsStore::GetString("car2"), "AQEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
-    EXPECT_FALSE(PrefsStore::HasKey("car0"));
+    EXPECT_EQ(PrefsStore::GetString(PrefKeys::car2), "AQEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_FALSE(PrefsStore::HasKey(PrefKeys::car0));
 
     GameData::SetUpgradeLevels(1, {1, 2, 3, 4, 5, 3, 6, 6});
-    EXPECT_EQ(*hw::ReadIntArray("car1"), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 3, 6, 6}));
+    EXPECT_EQ(*hw::ReadIntArray(PrefKeys::car1), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 3, 6, 6}));
 
     GameData::ResetUpdateLevels();
     for (int car = 0; car < 4; ++car)
@@ -184,17 +185,22 @@ TEST_F(GameDataTest, UnreadableStoredArraysKeepTheValuesInMemory) {
         const char* log;
     };
     const Case cases[] = {
-        {"car0", [] { PrefsStore::SetString("car0", "AQAAAAAA"); }, "Corrupt preference file for car0"},
-        {"car0", [] { hw::SetFloatArray("car0", std::vector<float>(8, 1.0f)); }, "car0 is not a Int32 array"},
-        {"car0", [] { hw::SetIntArray("car0", std::vector<std::int32_t>{1, 1, 1, 1, 1}); },
+        {"car0", [] { PrefsStore::SetString(PrefKeys::car0, "AQAAAAAA"); }, "Corrupt preference file for car0"},
+        {"car0", [] { hw::SetFloatArray(PrefKeys::car0, std::vector<float>(8, 1.0f)); }, "car0 is not a Int32 array"},
+        {"car0",
+         [] {
+             hw::SetIntArray(PrefKeys::car0, std::vector<std::int32_t>{1, 1, 1, 1, 1});
+         },
          "car0 holds 5 upgrade levels, not 8; the levels in memory are kept"},
-        {"car0", [] { hw::SetIntArray("car0", {}); }, "car0 holds 0 upgrade levels, not 8; the levels in memory are kept"},
-        {"car0", [] { PrefsStore::SetString("car0", "%%%%"); }, "car0 does not hold Base64 text; read as missing"},
-        {"bestResults", [] { PrefsStore::SetString("bestResults", "AQAAAAAA"); },
+        {"car0", [] { hw::SetIntArray(PrefKeys::car0, {}); },
+         "car0 holds 0 upgrade levels, not 8; the levels in memory are kept"},
+        {"car0", [] { PrefsStore::SetString(PrefKeys::car0, "%%%%"); },
+         "car0 does not hold Base64 text; read as missing"},
+        {"bestResults", [] { PrefsStore::SetString(PrefKeys::bestResults, "AQAAAAAA"); },
          "Corrupt preference file for bestResults"},
-        {"bestResults", [] { hw::SetIntArray("bestResults", std::vector<std::int32_t>(36, 1)); },
+        {"bestResults", [] { hw::SetIntArray(PrefKeys::bestResults, std::vector<std::int32_t>(36, 1)); },
          "bestResults is not a Float array"},
-        {"bestResults", [] { hw::SetFloatArray("bestResults", std::vector<float>(35, 1.0f)); },
+        {"bestResults", [] { hw::SetFloatArray(PrefKeys::bestResults, std::vector<float>(35, 1.0f)); },
          "bestResults holds 35 slots, not 36; the best results in memory are kept"},
     };
     for (const auto& c : cases) {
@@ -212,7 +218,7 @@ TEST_F(GameDataTest, UnreadableStoredArraysKeepTheValuesInMemory) {
 }
 
 TEST_F(GameDataTest, StoredLevelsOutsideTheirRangeAreClamped) {
-    hw::SetIntArray("car1", std::vector<std::int32_t>{9, -1, 3, 11, 8, 4, 6, 7});
+    hw::SetIntArray(PrefKeys::car1, std::vector<std::int32_t>{9, -1, 3, 11, 8, 4, 6, 7});
     GameData::LoadGameData();
     EXPECT_EQ(GameData::updateLevels[1], (std::array<int, 8>{8, 0, 3, 10, 8, 3, 6, 6}));
     EXPECT_TRUE(Logged("car1: level 9 of upgrade 0 is outside 0..8"));
@@ -220,7 +226,7 @@ TEST_F(GameDataTest, StoredLevelsOutsideTheirRangeAreClamped) {
 
 TEST_F(GameDataTest, IntegerKeyOfAnotherTypeKeepsTheValueInMemory) {
     GameData::actualLevelId = 2;
-    PrefsStore::SetString("actualStageId", "3");
+    PrefsStore::SetString(PrefKeys::actualStageId, "3");
     GameData::LoadGameData();
     EXPECT_EQ(GameData::actualLevelId, 2);
 }
@@ -267,7 +273,7 @@ TEST_F(GameDataTest, IncreaseStopsAtTheTopLevel) {
     EXPECT_FALSE(GameData::CanUpgradeCar(0, int(CarUpgrades::Wheel)));
     GameData::IncreaseCarUpdateLevel(0, int(CarUpgrades::Wheel));
     EXPECT_EQ(GameData::GetCarUpgradeLevel(0, int(CarUpgrades::Wheel)), 3);
-    EXPECT_EQ((*hw::ReadIntArray("car0"))[1], 3);
+    EXPECT_EQ((*hw::ReadIntArray(PrefKeys::car0))[1], 3);
     EXPECT_EQ(GameData::GetUpgradePrice(0, int(CarUpgrades::Wheel)), 0);
 }
 

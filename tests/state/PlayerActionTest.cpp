@@ -20,6 +20,7 @@
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "support/FillingDisk.h"
 #include "support/MenuTest.h"
 #include "support/OldSave.h"
@@ -76,14 +77,14 @@ TEST_F(PlayerAction, ADiskThatFillsAtAnyWriteLeavesTheStoreBeforeOrAfterTheWhole
          [&] { menu_->BuyUpgrade(); }},
         {"a stage finish (best results, car, section, stage)",
          [&] {
-             PrefsStore::SetInt("isFirstStart", 0);
+             PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
              LoadSection(1, 3);
              Frames(2);
          },
          [&] { run().SectionFinished(); }},
         {"a result's payout (coins and menuAdReward)",
          [&] {
-             PrefsStore::SetInt("isFirstStart", 0);
+             PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
              LoadSection(1, 1);
              Frames(2);
              const auto start = run().startPosition->transform().position();
@@ -101,10 +102,7 @@ TEST_F(PlayerAction, ADiskThatFillsAtAnyWriteLeavesTheStoreBeforeOrAfterTheWhole
          },
          [&] { menu_->shopController->ClaimBonus(); }},
         {"the first start with an old save (stage, section, car, coins, flags, upgrades)",
-         [&] {
-             hwtest::WriteOldSave(dir);
-         },
-         [&] { GameController::RunBootstrap(); }},
+         [&] { hwtest::WriteOldSave(dir); }, [&] { GameController::RunBootstrap(); }},
     };
     for (const Action& a : actions) {
         SCOPED_TRACE(a.name);
@@ -116,6 +114,9 @@ TEST_F(PlayerAction, ADiskThatFillsAtAnyWriteLeavesTheStoreBeforeOrAfterTheWhole
         const int writes = disk.writes() - start;
         const std::string after = OnDisk();
         ASSERT_NE(before, after) << "the action writes";
+        // Whatever the game stores is a key of its list, which the save format documents.
+        for (const auto& e : PrefsStore::ReadFile(dir / "prefs.sqlite").entries)
+            EXPECT_NE(PrefKeys::Find(e.key), nullptr) << e.key << " is not in HW_PREF_KEYS";
 
         for (int room = 0; room < writes; ++room) {
             SCOPED_TRACE("the disk full after " + std::to_string(room) + " of the action's " +

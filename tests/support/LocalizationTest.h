@@ -9,6 +9,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Paths.h"
+#include "state/PrefKeys.h"
 #include "support/GameTest.h"
 
 namespace loctest {
@@ -62,7 +63,7 @@ protected:
 
     void StoreLanguageIdx(int value) {
         hw::PrefsStore::EnsureOpen();
-        ASSERT_TRUE(hw::PrefsStore::SetInt("languageIdx", value));
+        ASSERT_TRUE(hw::PrefsStore::SetInt(PrefKeys::languageIdx, value));
     }
 
     const std::filesystem::path tempDir_ = hwtest::TestDir();

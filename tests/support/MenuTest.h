@@ -15,13 +15,14 @@
 #include "platform/ui/UiSystem.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
+#include "state/PrefKeys.h"
 #include "support/EngineTest.h"
 
 namespace hwtest {
 
 // A player who has seen the intro and done the tutorial, with this balance and progress.
 inline void ReturningPlayer(int coins, int stage = 1, int section = 1) {
-    hw::PrefsStore::SetInt("isFirstStart", 0);
+    hw::PrefsStore::SetInt(PrefKeys::isFirstStart, 0);
     GameData::SetIntro(false);
     GameData::SetShowTutorial(false);
     GameData::SetActualLevelId(stage);
