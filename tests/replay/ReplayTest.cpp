@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "app/RunDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/AllocationCounter.h"
