@@ -47,6 +47,17 @@ done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the AppStream file launches another entry"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream file has no release $version"
 [ "$("$program" --version)" = "hillwreck $version" ] || fail "the game says it is $("$program" --version), the package $version"
+# The libraries the game loads on demand are not linked into it, so only the package's
+# dependencies make sure they are installed.
+lazy=${HILLWRECK_BUILD:-build}/lazy/hillwreck.libraries
+if [ -s "$lazy" ]; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  while IFS=$'\t' read -r soname path _; do
+    owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+    [ -n "$owner" ] || fail "no installed package has $path ($soname)"
+    grep -qE "(^|, )$owner( |,|$)" <<<"$depends" || fail "the package does not depend on $owner, which has $soname"
+  done < "$lazy"
+fi
 
 # Hidden in a mount namespace of the run's own, so nothing else that uses the checkout notices.
 resources=$PWD/resources

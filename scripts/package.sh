@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/hillwreck_VERSION_ARCH.deb from the Release build in build/
 # (or $HILLWRECK_BUILD): the build's own install rule under /usr, the binary stripped, its
-# library dependencies computed from the binary by dpkg-shlibdeps, then dpkg-deb. The build is
-# brought up to date, which after scripts/run-tests.sh's Release build does nothing.
+# library dependencies computed by dpkg-shlibdeps from the binary and the libraries it loads on
+# demand, then dpkg-deb. The build is brought up to date, which after scripts/run-tests.sh's
+# Release build does nothing.
 #   scripts/package.sh            prints the package's path
 # Check it with scripts/check-package.sh; install it with: sudo apt install ./dist/hillwreck_*.deb
 set -euo pipefail
@@ -23,6 +24,9 @@ if [ "$HILLWRECK_BUILD_TYPE" != Release ]; then
   exit 1
 fi
 cmake --build "$build" --target hillwreck -j "$jobs" >/dev/null
+# Read again: the build configures itself again when its CMake files changed.
+# shellcheck source=/dev/null
+. "$build/packaging/package.env"
 
 arch=$(dpkg --print-architecture)
 stage=$(mktemp -d)
@@ -50,13 +54,33 @@ find "$root/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +
 # finds the package's root by its DEBIAN folder.
 mkdir -m 755 "$root/DEBIAN"
 printf 'Source: hillwreck\n\nPackage: hillwreck\nArchitecture: any\n' > "$stage/debian/control"
-shlibs=$(cd "$stage" && dpkg-shlibdeps -O -e"${program#"$stage"/}" 2>"$stage/shlibdeps.log") || {
+# The libraries the game loads on demand are not among the program's NEEDED entries. A stand-in
+# linked against each, calling the functions the game calls, tells dpkg-shlibdeps what the game
+# needs of them (the packages and their least versions); it sits in the package's folder, where
+# dpkg-shlibdeps wants what it reads, only until then.
+binaries=(-e"${program#"$stage"/}")
+if [ "$HILLWRECK_LAZY_LIBRARIES" = ON ]; then
+  lazy=$build/lazy/hillwreck.libraries
+  [ -s "$lazy" ] || { echo "package.sh: $lazy is missing: the program's stubs were not made" >&2; exit 1; }
+  {
+    cut -f3 "$lazy" | tr ' ' '\n' | sed 's/.*/extern void &(void);/'
+    echo 'void (*const hillwreck_on_demand[])(void) = {'
+    cut -f3 "$lazy" | tr ' ' '\n' | sed 's/.*/    &,/'
+    echo '};'
+  } > "$stage/on-demand.c"
+  mapfile -t libraries < <(cut -f2 "$lazy")
+  standin=$root/hillwreck-on-demand.so
+  cc -shared -fPIC -o "$standin" "$stage/on-demand.c" -Wl,--no-as-needed "${libraries[@]}"
+  binaries+=(-e"${standin#"$stage"/}")
+fi
+shlibs=$(cd "$stage" && dpkg-shlibdeps -O "${binaries[@]}" 2>"$stage/shlibdeps.log") || {
   cat "$stage/shlibdeps.log" >&2
   exit 1
 }
 shlibs=${shlibs#shlibs:Depends=}
 # Its warnings (a library linked but not used) are worth seeing, not fatal.
 sed 's/^/package.sh: /' "$stage/shlibdeps.log" >&2
+rm -f "${standin:-}"
 
 size=$(du -sk --apparent-size "$root/usr" | cut -f1)
 sed -e "s|@VERSION@|$HILLWRECK_VERSION|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$HILLWRECK_MAINTAINER|" \
