@@ -4,8 +4,10 @@ precompiled headers, for syntax only: a file that uses a library the precompiled
 (the JSON library, Box2D, the standard headers) without including it builds with them and fails
 here. Each header is compiled alone, with the flags of the sources beside it.
 
-usage: check-includes.py BUILD_DIR [-j JOBS] [--timeout SECONDS]
-BUILD_DIR is a configured build (its compile_commands.json); nothing in it is written.
+usage: check-includes.py BUILD_DIR [-j JOBS] [--timeout SECONDS] [--headers-only]
+BUILD_DIR is a configured build (its compile_commands.json); nothing in it is written. With
+--headers-only it compiles the headers alone and leaves the sources to a build made without the
+precompiled headers (CI's sanitizer build is one).
 """
 import argparse
 import concurrent.futures
@@ -50,6 +52,7 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--timeout", type=float, default=900, help="for the whole check (default 900)")
+    parser.add_argument("--headers-only", action="store_true", help="compile each header alone, not the sources")
     opts = parser.parse_args()
 
     root = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
@@ -65,12 +68,13 @@ def main():
     for e in entries:
         rel = os.path.relpath(os.path.realpath(e["file"]), root)
         if rel.startswith(CHECKED) and "command" in e:
-            units.append((rel, e["directory"], syntax_only(e["command"], e["file"])))
+            if not opts.headers_only:
+                units.append((rel, e["directory"], syntax_only(e["command"], e["file"])))
             folder = os.path.dirname(rel)
             while folder:
                 sources.setdefault(folder, e)
                 folder = os.path.dirname(folder)
-    if not units:
+    if not sources:
         print(f"{database} lists none of the game's sources", file=sys.stderr)
         return 2
     for top in CHECKED:
@@ -116,7 +120,8 @@ def main():
         print(f"{len(failed)} files do not build without the precompiled headers: {', '.join(failed)}",
               file=sys.stderr)
         return 1
-    print(f"{len(units)} sources and headers build without the precompiled headers ({took:.0f} s, {opts.jobs} jobs)")
+    what = "headers build alone" if opts.headers_only else "sources and headers build"
+    print(f"{len(units)} {what} without the precompiled headers ({took:.0f} s, {opts.jobs} jobs)")
     return 0
 
 

@@ -44,17 +44,19 @@ echo "== The Debian package"
 ./scripts/package.sh >/dev/null
 ./scripts/check-package.sh
 
-echo "== Every source and header builds without the precompiled headers"
-# Syntax only, once each: a file that leans on the precompiled headers for an include fails here.
-python3 scripts/check-includes.py build -j "$jobs"
+echo "== Every header builds alone, without the precompiled headers"
+# Syntax only, once each: a header that leans on what its includers bring fails here. The
+# sources build without the precompiled headers in the sanitizer build below.
+python3 scripts/check-includes.py build -j "$jobs" --headers-only
 
 echo "== Kill test (100 kills of each scenario)"
 ./scripts/kill-test.sh --count 100 --jobs "$jobs"
 
 echo "== Unit tests under ASan+UBSan"
-# -O1 with line tables: a quicker build, and reports still name the lines.
+# -O1 with line tables: a quicker build, and reports still name the lines. No precompiled
+# headers: the one build that shows a source leaning on them for an include.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DHILLWRECK_SANITIZE=ON -DHILLWRECK_BENCH=OFF >/dev/null
+  -DHILLWRECK_SANITIZE=ON -DHILLWRECK_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
