@@ -40,6 +40,16 @@ void SceneLoader::LoadScene() {
     StartCoroutine(LoadAsync(sceneToLoad));
 }
 
+void SceneLoader::LoadBehind() {
+    const std::string target = SceneController::sceneToLoad;
+    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    scenes.backgroundLoadingPriority = loadThreadPriority;
+    operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    if (!operation) return;  // LoadScene says why, and falls back
+    if (loadSceneMode == hw::LoadSceneMode::Single) operation->allowSceneActivation = false;
+    loadingBehind = target;
+}
+
 void SceneLoader::SetProgress(float value) {
     if (progressBar) progressBar->SetFillAmount(value);
 }
@@ -48,11 +58,27 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     SetProgress(0);
     co_await hw::NextFrame{};
 
+    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    auto done = [&] {
+        // A held activation stops at 0.9.
+        return loadSceneMode == hw::LoadSceneMode::Additive ? operation->isDone() : operation->progress() >= 0.9f;
+    };
+    // Read behind what was showing: ready, it is shown at once, without the bar or its fades.
+    const bool behind = operation && !loadingBehind.empty() && loadingBehind == target;
+    loadingBehind.clear();
+    if (behind && done() && !operation->failed()) {
+        if (loadSceneMode == hw::LoadSceneMode::Additive && audioListener) audioListener->SetEnabled(false);
+        SetProgress(1);
+        TakeOver();
+        co_return;
+    }
+
     // Fade in on real time while the load starts.
     if (fadeOverlay) hw::TweenAlpha(fadeOverlay, 0, fadeDuration);
-    hw::SceneManager& scenes = hw::Engine::Current().scenes();
-    scenes.backgroundLoadingPriority = loadThreadPriority;
-    operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    if (!behind) {
+        scenes.backgroundLoadingPriority = loadThreadPriority;
+        operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    }
     if (!operation && target != kFallbackScene) {
         // Nobody would ever leave a loading screen that waits for a scene that is not there.
         hw::Log::Error("cannot load the scene '" + target + "' (" + scenes.lastError() + "); loading '" +
@@ -64,10 +90,6 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     if (loadSceneMode == hw::LoadSceneMode::Single) operation->allowSceneActivation = false;
 
     float shown = 0;
-    auto done = [&] {
-        // A held activation stops at 0.9.
-        return loadSceneMode == hw::LoadSceneMode::Additive ? operation->isDone() : operation->progress() >= 0.9f;
-    };
     while (!done() && !operation->failed()) {
         if (std::fabs(operation->progress() - shown) > 1e-6f) {
             shown = operation->progress();
@@ -90,9 +112,12 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
 
     if (fadeOverlay) hw::TweenAlpha(fadeOverlay, 1, fadeDuration);
     co_await hw::WaitSeconds(fadeDuration);
+    TakeOver();
+}
 
+void SceneLoader::TakeOver() {
     if (loadSceneMode == hw::LoadSceneMode::Additive)
-        scenes.UnloadSceneAsync(currentScene->name());
+        hw::Engine::Current().scenes().UnloadSceneAsync(currentScene->name());
     else
         operation->allowSceneActivation = true;
 }

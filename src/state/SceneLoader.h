@@ -30,6 +30,10 @@ public:
     void Start() override;
     // Starts loading SceneController::sceneToLoad.
     void LoadScene();
+    // Starts reading SceneController::sceneToLoad in the background, showing nothing and holding
+    // it back; a LoadScene of the same scene later goes on from there, and shows it at once if
+    // it is ready (the splash reads the menu behind its logo).
+    void LoadBehind();
 
     // The running load (null before it starts) and the loading scene itself.
     const std::shared_ptr<hw::AsyncOperation>& loadOperation() const { return operation; }
@@ -40,7 +44,10 @@ public:
 private:
     hw::Routine LoadAsync(std::string target);
     void SetProgress(float value);
+    // The loaded scene takes over: activated, or (added beside) the loading scene goes.
+    void TakeOver();
 
     std::shared_ptr<hw::AsyncOperation> operation;
     hw::Scene* currentScene = nullptr;
+    std::string loadingBehind;  // the scene LoadBehind started, until LoadScene takes it over
 };

@@ -23,6 +23,9 @@ void SplashLoader::Awake() { TextManager::InitLanguage(); }
 void SplashLoader::Start() {
     logoRect = splashLogo ? splashLogo->GetComponent<hw::RectTransform>() : nullptr;
     StartKorvelLogoAnimation();
+    // The menu is read behind the logo, so it shows as the logo goes.
+    SceneController::sceneToLoad = "menu";
+    if (sceneLoader) sceneLoader->LoadBehind();
 }
 
 void SplashLoader::StartKorvelLogoAnimation() {
