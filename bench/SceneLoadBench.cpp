@@ -31,8 +31,16 @@ BENCHMARK(ReadSection)->Unit(benchmark::kMillisecond);
 void LoadSectionAtOnce(benchmark::State& state) {
     hw::Log::SetEcho(false);
     hw::Engine engine;
-    for (auto _ : state)
+    for (auto _ : state) {
         if (!engine.scenes().LoadSceneNow(kSection)) state.SkipWithError("the section did not load");
+        // Untimed, as the game goes on between loads: a frame starts the section, it goes and a
+        // frame flushes what it left, so each load starts from an engine with nothing piled up.
+        state.PauseTiming();
+        engine.RunFrame();
+        engine.scenes().UnloadSceneNow(kSection);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(LoadSectionAtOnce)->Unit(benchmark::kMillisecond);
 

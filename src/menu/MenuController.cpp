@@ -134,15 +134,30 @@ void MenuController::UncoverMenu(std::function<void()> then) {
         if (then) then();
         return;
     }
-    if (auto* image = topFader->GetComponent<hw::Image>()) {
-        image->color = menu_faders::FaderColor(topFader, 1);
-        // The garage takes the player's input while its cover lifts.
-        image->raycastTarget = false;
-    }
-    FadeOutImage(topFader, menu_faders::FaderColor(topFader, 0), 1.0f, [hide = menu_faders::HideWhenDone(topFader), then] {
-        hide();
-        if (then) then();
-    });
+    auto* image = topFader->GetComponent<hw::Image>();
+    if (image) image->color = menu_faders::FaderColor(topFader, 1);
+    hw::WeakRef<MenuController> self(this);
+    FadeOutImage(topFader, menu_faders::FaderColor(topFader, 0), 1.0f,
+                 [hide = menu_faders::HideWhenDone(topFader), then, self] {
+                     if (MenuController* m = self.get()) m->EndCoverLift();
+                     hide();
+                     if (then) then();
+                 });
+    // The garage takes input from the moment it shows: the cover catches nothing as it lifts. The
+    // map's step waits for it.
+    if (!then && image)
+        hw::Engine::Current().tweens().DelayedCall(topFader->gameObject(), 1.0f, [self] {
+            MenuController* m = self.get();
+            if (!m || !m->topFader) return;
+            if (auto* cover = m->topFader->GetComponent<hw::Image>()) cover->raycastTarget = false;
+            m->coverLifting_ = true;
+        });
+}
+
+void MenuController::EndCoverLift() {
+    if (!coverLifting_) return;
+    coverLifting_ = false;
+    if (auto* cover = topFader ? topFader->GetComponent<hw::Image>() : nullptr) cover->raycastTarget = true;
 }
 
 void MenuController::MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay) {

@@ -198,6 +198,8 @@ private:
 
     // Lifts the top fader off the menu after a second, then runs `then`.
     void UncoverMenu(std::function<void()> then);
+    // The start's cover has lifted, or play took it over: it catches the pointer again.
+    void EndCoverLift();
 
     int unlockedLevelsCount = 0;
     int levelId = 1;
@@ -281,4 +283,6 @@ private:
     bool CanClose(const hw::RectTransform* window) const;
 
     int menuBackHandler_ = 0;
+    // The start's cover is lifting: the garage under it takes input.
+    bool coverLifting_ = false;
 };

@@ -264,7 +264,13 @@ void MenuController::PlayButtonPressed() {
         musicController->StopBackgroundMusic();
     }
     if (topFader) {
-        if (auto* image = topFader->GetComponent<hw::Image>()) image->color.a = 0;
+        // Pressed as the cover lifts: it comes back down from where it got, for the level.
+        if (coverLifting_) {
+            hw::Engine::Current().tweens().Cancel(topFader->gameObject());
+            EndCoverLift();
+        } else if (auto* image = topFader->GetComponent<hw::Image>()) {
+            image->color.a = 0;
+        }
         FadeInImage(topFader, FaderColor(topFader, 1), 0, [] { GameController::PlayGame(); });
     } else {
         GameController::PlayGame();

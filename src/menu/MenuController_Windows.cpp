@@ -93,7 +93,10 @@ void MenuController::BackPressed() {
         }
     // On a phone, back in the garage asks whether to leave the game; not over a story page, the
     // map or a fade.
-    const hw::GameObject* over[] = {intro, outro, map, topFader ? topFader->gameObject() : nullptr,
+    const hw::GameObject* over[] = {intro,
+                                    outro,
+                                    map,
+                                    topFader && !coverLifting_ ? topFader->gameObject() : nullptr,
                                     menuFader ? menuFader->gameObject() : nullptr,
                                     upgradeInfoWindow ? upgradeInfoWindow->gameObject() : nullptr};
     for (const hw::GameObject* o : over)

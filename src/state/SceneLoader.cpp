@@ -39,22 +39,13 @@ void SceneLoader::LoadScene() {
 }
 
 void SceneLoader::LoadBehind() {
-    behind_ = true;
-    released_ = false;
-    sceneToLoad = SceneController::sceneToLoad;
-    currentScene = gameObject()->scene();
-    StartCoroutine(LoadAsync(sceneToLoad));
-}
-
-void SceneLoader::Release() {
-    if (!behind_) {
-        LoadScene();
-        return;
-    }
-    released_ = true;
-    // Read already: the very next load step lets it in.
-    if (operation && loadSceneMode == hw::LoadSceneMode::Single && operation->progress() >= 0.9f)
-        operation->allowSceneActivation = true;
+    const std::string target = SceneController::sceneToLoad;
+    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    scenes.backgroundLoadingPriority = loadThreadPriority;
+    operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    if (!operation) return;  // LoadScene says why, and falls back
+    if (loadSceneMode == hw::LoadSceneMode::Single) operation->allowSceneActivation = false;
+    loadingBehind = target;
 }
 
 void SceneLoader::SetProgress(float value) {
@@ -65,11 +56,27 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     SetProgress(0);
     co_await hw::NextFrame{};
 
-    // Fade in on real time while the load starts; a load behind the scene shows nothing.
-    if (fadeOverlay && !behind_) hw::TweenAlpha(fadeOverlay, 0, fadeDuration);
     hw::SceneManager& scenes = hw::Engine::Current().scenes();
-    scenes.backgroundLoadingPriority = loadThreadPriority;
-    operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    auto done = [&] {
+        // A held activation stops at 0.9.
+        return loadSceneMode == hw::LoadSceneMode::Additive ? operation->isDone() : operation->progress() >= 0.9f;
+    };
+    // Read behind what was showing: ready, it is shown at once, without the bar or its fades.
+    const bool behind = operation && !loadingBehind.empty() && loadingBehind == target;
+    loadingBehind.clear();
+    if (behind && done() && !operation->failed()) {
+        if (loadSceneMode == hw::LoadSceneMode::Additive && audioListener) audioListener->SetEnabled(false);
+        SetProgress(1);
+        TakeOver();
+        co_return;
+    }
+
+    // Fade in on real time while the load starts.
+    if (fadeOverlay) hw::TweenAlpha(fadeOverlay, 0, fadeDuration);
+    if (!behind) {
+        scenes.backgroundLoadingPriority = loadThreadPriority;
+        operation = scenes.LoadSceneAsync(target, loadSceneMode);
+    }
     if (!operation && target != kFallbackScene) {
         // Nobody would ever leave a loading screen that waits for a scene that is not there.
         hw::Log::Error("cannot load the scene '" + target + "' (" + scenes.lastError() + "); loading '" +
@@ -85,10 +92,6 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     if (loadSceneMode == hw::LoadSceneMode::Single) operation->allowSceneActivation = false;
 
     float shown = 0;
-    auto done = [&] {
-        // A held activation stops at 0.9.
-        return loadSceneMode == hw::LoadSceneMode::Additive ? operation->isDone() : operation->progress() >= 0.9f;
-    };
     while (!done() && !operation->failed()) {
         if (std::fabs(operation->progress() - shown) > 1e-6f) {
             shown = operation->progress();
@@ -108,26 +111,18 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
         co_return;
     }
 
-    if (behind_) {
-        // Read and ready: it takes over the moment it is let, with nothing between.
-        while (!released_) co_await hw::NextFrame{};
-        hw::Time::SetTimeScale(1);
-        if (loadSceneMode == hw::LoadSceneMode::Additive) {
-            scenes.UnloadSceneAsync(currentScene->name());
-        } else {
-            operation->allowSceneActivation = true;
-        }
-        co_return;
-    }
     if (loadSceneMode == hw::LoadSceneMode::Additive && audioListener) audioListener->SetEnabled(false);
     SetProgress(1);
     co_await hw::WaitSeconds(waitOnLoadEnd);
 
     if (fadeOverlay) hw::TweenAlpha(fadeOverlay, 1, fadeDuration);
     co_await hw::WaitSeconds(fadeDuration);
+    TakeOver();
+}
 
+void SceneLoader::TakeOver() {
     if (loadSceneMode == hw::LoadSceneMode::Additive)
-        scenes.UnloadSceneAsync(currentScene->name());
+        hw::Engine::Current().scenes().UnloadSceneAsync(currentScene->name());
     else
         operation->allowSceneActivation = true;
 }

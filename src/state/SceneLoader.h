@@ -30,10 +30,10 @@ public:
     void Start() override;
     // Starts loading SceneController::sceneToLoad.
     void LoadScene();
-    // Starts reading SceneController::sceneToLoad now, out of sight (no fade, no bar), and holds
-    // it ready; Release() lets it take over at once. The splash reads the menu behind its logo.
+    // Starts reading SceneController::sceneToLoad in the background, showing nothing and holding
+    // it back; a LoadScene of the same scene later goes on from there, and shows it at once if
+    // it is ready (the splash reads the menu behind its logo).
     void LoadBehind();
-    void Release();
 
     // The running load (null before it starts) and the loading scene itself.
     const std::shared_ptr<hw::AsyncOperation>& loadOperation() const { return operation; }
@@ -44,9 +44,10 @@ public:
 private:
     hw::Routine LoadAsync(std::string target);
     void SetProgress(float value);
+    // The loaded scene takes over: activated, or (added beside) the loading scene goes.
+    void TakeOver();
 
     std::shared_ptr<hw::AsyncOperation> operation;
     hw::Scene* currentScene = nullptr;
-    bool behind_ = false;
-    bool released_ = false;
+    std::string loadingBehind;  // the scene LoadBehind started, until LoadScene takes it over
 };

@@ -20,11 +20,10 @@ void SplashLoader::Awake() { TextManager::InitLanguage(); }
 
 void SplashLoader::Start() {
     logoRect = splashLogo ? splashLogo->GetComponent<hw::RectTransform>() : nullptr;
-    // The menu is read behind the logo, so that it takes the player's input the moment the
-    // logo has gone, with no loading screen between.
+    StartKorvelLogoAnimation();
+    // The menu is read behind the logo, so it shows as the logo goes.
     SceneController::sceneToLoad = "menu";
     if (sceneLoader) sceneLoader->LoadBehind();
-    StartKorvelLogoAnimation();
 }
 
 void SplashLoader::StartKorvelLogoAnimation() {
@@ -46,7 +45,7 @@ void SplashLoader::SetLogoAlpha(float alpha) {
 void SplashLoader::LoadMenu() {
     SceneController::sceneToLoad = "menu";
     if (sceneLoader) {
-        sceneLoader->Release();
+        sceneLoader->LoadScene();
         return;
     }
     // Without its loader the splash would stay for ever.

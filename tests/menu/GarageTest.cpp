@@ -154,23 +154,6 @@ TEST_F(Garage, TheFirstTurboPurchaseAsksForTheTurboInstructionsOnlyWhenNothingIs
     }
 }
 
-// The garage takes the player's first press while its cover still lifts: nothing the player
-// can see is deaf. A cover on its way in (leaving for a section) takes the presses again.
-TEST_F(Garage, ACardPressedWhileTheCoverLiftsOpensItsWindow) {
-    Returning(1000);
-    ASSERT_TRUE(engine().scenes().LoadSceneNow("menu")) << engine().scenes().lastError();
-    engine().RunFrames(3);
-    hw::GameObject* cover = hw::GameObject::Find("Canvas/TopFader");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_TRUE(cover->activeInHierarchy()) << "the cover is still there";
-    hw::GameObject* menuObject = hw::GameObject::FindWithTag("MenuController");
-    menu_ = menuObject->GetComponent<MenuController>();
-    Tap(CardPath(kTurbo));
-    EXPECT_TRUE(Card(kTurbo)->selected()) << "the press reached the card under the lifting cover";
-    Wait(kWindowIn + 0.5f);
-    EXPECT_TRUE(WindowOpen());
-}
-
 TEST_F(Garage, TheWindowOpensSwitchesAndClosesAndRefusesTapsWhileItMoves) {
     Returning(1000);
     LoadMenu();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -274,6 +276,56 @@ TEST_F(MenuWindows, HiddenWindowsWaitOutOfSightAtEveryWindowShape) {
 
 // No menu operation opens the rate-us window; shown by the scene, its button clicks and sends it
 // up to (0, 950), and the menu fader behind it goes.
+// The garage takes input from the moment it shows: nothing under the black start cover, every
+// press and key while it lifts (after 1 s, for 0.4 s).
+TEST_F(MenuWindows, TheGarageTakesInputFromTheMomentItsCoverStartsToLift) {
+    Returning(500);
+    OpenMenu();
+    hwtest::RunGameSeconds(engine(), 0.8);
+    Tap("Canvas/Garage/SettingsButton");
+    Wait(kWindowMove);
+    EXPECT_FALSE(Active(kSettings)) << "under the black cover";
+    ASSERT_FLOAT_EQ(Alpha(menu().topFader), 0) << "the cover has lifted meanwhile";
+
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"a tap", [&] { Tap("Canvas/Garage/SettingsButton"); }, kSettings},
+        {"Esc", [&] { Key(hw::Key::Escape); }, kQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenMenu();
+        hwtest::RunGameSeconds(engine(), 1.1);
+        const float alpha = Alpha(menu().topFader);
+        ASSERT_GT(alpha, 0.1f);
+        ASSERT_LT(alpha, 0.9f) << "lifting";
+        c.press();
+        Wait(kWindowMove);
+        EXPECT_TRUE(Active(c.opens));
+        EXPECT_FALSE(menu().topFader->gameObject()->activeSelf()) << "lifted and put away";
+        EXPECT_TRUE(menu().topFader->GetComponent<hw::Image>()->raycastTarget)
+            << "it catches the pointer when used again";
+    }
+
+    // Play as it lifts: the cover comes back down from where it got and the level loads.
+    OpenMenu();
+    hwtest::RunGameSeconds(engine(), 1.1);
+    Tap("Canvas/Garage/Buttons/PlayButton");
+    const float pressed = Alpha(menu().topFader);
+    EXPECT_GT(pressed, 0.5f) << "not dropped to nothing first";
+    engine().RunFrame();
+    EXPECT_GT(Alpha(menu().topFader), pressed);
+    Wait(0.33f);
+    EXPECT_GT(Alpha(menu().topFader), 0.95f);
+    EXPECT_TRUE(menu().topFader->gameObject()->activeSelf()) << "the lift's end does not put it away";
+    Wait(0.2f);
+    EXPECT_EQ(engine().scenes().GetActiveScene()->name(), "menuToGameLoadingScene");
+}
+
 TEST_F(MenuWindows, TheRateUsButtonClosesItsWindow) {
     Returning(0);
     LoadMenu();

@@ -44,11 +44,11 @@ TEST(LazyLibraries, HeadlessCommandsLoadNoneOfTheWindowsLibraries) {
     ASSERT_GE(onDemand.size(), 8u) << HILLWRECK_LAZY_LIST;
     hwtest::TempDir data;
     const std::string dir = " --data-dir " + data.path().string();
-    // A headless run lays out the menu's texts as the window would, with the font libraries; it
-    // draws, plays and notifies nothing.
-    const std::set<std::string> drawingAndSound = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "librsvg-2.so.2",
-                                                   "libcairo.so.2",    "libopenal.so.1",       "libsndfile.so.1",
-                                                   "libnotify.so.4"};
+    // A headless run lays out the menu's texts as the window would, with the font libraries, and
+    // reads which of its pictures cover the whole window (the picture libraries); it opens no
+    // window and plays and notifies nothing.
+    const std::set<std::string> drawingAndSound = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libopenal.so.1",
+                                                   "libsndfile.so.1", "libnotify.so.4"};
     struct Run {
         std::string args;
         bool laysOutText;

@@ -43,10 +43,20 @@ protected:
         FramesUntil([&] { return Active() == name; }, seconds, "the scene " + name);
         return engine().clock().time() - start;
     }
+    // Frames a millisecond apart, while a read runs on its own thread, until the scene is active
+    // (at most ten seconds of the clock on the wall).
+    bool UntilActiveAfterRead(const std::string& name) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Active() != name && std::chrono::steady_clock::now() < end) {
+            engine().RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Active() == name;
+    }
     static constexpr double kFrame = 1.0 / 30;
 };
 
-TEST_F(Routing, TheSplashChoosesTheLanguageShowsItsLogoAndLoadsTheMenuAtSixSeconds) {
+TEST_F(Routing, TheSplashChoosesTheLanguageShowsItsLogoAndShowsTheMenuReadBehindItAtSixSeconds) {
     loctest::LocaleEnv env;
     env.Set(nullptr, nullptr, "de_DE.UTF-8");
     ASSERT_TRUE(engine().scenes().LoadSceneNow("splash")) << engine().scenes().lastError();
@@ -65,20 +75,24 @@ TEST_F(Routing, TheSplashChoosesTheLanguageShowsItsLogoAndLoadsTheMenuAtSixSecon
     EXPECT_FLOAT_EQ(logo->transform().localScale().x, 1);
     hwtest::RunGameSeconds(engine(), 5.5 - engine().clock().time());
     EXPECT_NEAR(logo->color.a, 0.5f, 0.05f) << "going from 5 s to 6 s";
-    // The menu is read behind the logo, shown nowhere, and waits for the logo to go.
-    EXPECT_EQ(SceneController::sceneToLoad, "menu");
-    SceneLoader* loader = hw::GameObject::Find("Splash")->GetComponent<SceneLoader>();
-    ASSERT_NE(loader, nullptr);
-    ASSERT_NE(loader->loadOperation(), nullptr);
-    EXPECT_FLOAT_EQ(loader->loadOperation()->progress(), 0.9f) << "read, its activation held";
-    EXPECT_FALSE(loader->fadeOverlay && loader->fadeOverlay->gameObject()->activeInHierarchy());
     EXPECT_EQ(Active(), "splash");
+    // The menu is read behind the logo and held back; its loader shows nothing of it.
+    EXPECT_EQ(SceneController::sceneToLoad, "menu");
+    SceneLoader* loader = Loader();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->loadOperation());
+    EXPECT_GE(loader->loadOperation()->progress(), 0.9f);
+    EXPECT_FALSE(loader->fadeOverlay->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(loader->progressBar->fillAmount, 0);
 
     // The desktop's language changes meanwhile: the menu keeps the splash's choice.
     env.Set(nullptr, nullptr, "fr_FR.UTF-8");
+    hwtest::RunGameSeconds(engine(), 6.0 + kFrame - engine().clock().time());
+    EXPECT_FLOAT_EQ(logo->color.a, 0);
     const double took = RunUntilActive("menu", 3);
     EXPECT_EQ(Active(), "menu");
-    EXPECT_NEAR(engine().clock().time(), 6.0, 2.5 * kFrame) << "the menu comes as the logo goes, at 6 s: " << took;
+    EXPECT_NEAR(took, 2 * kFrame, kFrame / 2)
+        << "as the logo goes (the loader's frame and the load step's), without the bar or its fades";
     EXPECT_EQ(TextManager::languageIdx, 1);
     EXPECT_FALSE(Loaded("splash"));
     EXPECT_NE(hw::GameObject::Find("GameController"), nullptr);
@@ -210,12 +224,25 @@ TEST_F(Routing, TheBarFollowsTheReadWhileTheFramesRun) {
         EXPECT_EQ(Active(), "menuToGameLoadingScene");
     }
     section.Open();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Active() != "lvl_1_1" && std::chrono::steady_clock::now() < end) {
-        engine().RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(Active(), "lvl_1_1");
+    EXPECT_TRUE(UntilActiveAfterRead("lvl_1_1"));
+}
+
+TEST_F(Routing, AMenuNotReadByTheEndOfTheLogoShowsTheBarAndItsFades) {
+    hwtest::GatedReader reader;
+    engine().scenes().waitsForReads = false;
+    reader.Open();  // the splash itself is read at once
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("splash"));
+    hwtest::GatedReader menu;  // the menu's read waits for the test
+    hwtest::RunGameSeconds(engine(), 6.0 + kFrame);
+    SceneLoader* loader = Loader();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(loader->fadeOverlay->gameObject()->activeSelf()) << "the bar shows";
+    menu.Let(0.5f);
+    engine().RunFrames(3);
+    EXPECT_NEAR(loader->progressBar->fillAmount, 0.45f, 1e-4) << "and follows the read it did not start again";
+    EXPECT_EQ(Active(), "splash");
+    menu.Open();
+    EXPECT_TRUE(UntilActiveAfterRead("menu"));
 }
 
 TEST_F(Routing, TheBuildOrderStartsWithTheSplashAndHoldsEveryScene) {

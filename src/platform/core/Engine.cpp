@@ -56,9 +56,11 @@ void Engine::SetRenderBackend(RenderBackend* backend) {
     if (window) {
         scenes_.SetWarmupSource([this] { return backend_->MakeSceneWarmup(*this); });
         scenes_.SetArrivalHook([this](const Scene& scene) { backend_->SceneArriving(*this, scene); });
+        scenes_.SetLeavingHook([this](const Scene& scene) { backend_->SceneLeaving(*this, scene); });
     } else {
         scenes_.SetWarmupSource(nullptr);
         scenes_.SetArrivalHook(nullptr);
+        scenes_.SetLeavingHook(nullptr);
     }
 }
 

@@ -291,6 +291,7 @@ void SceneManager::Unload(Scene* scene) {
     RefreshLoaded();
     if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
     owned->DestroyAllNow();
+    if (leaving_) leaving_(*owned);
 }
 
 void SceneManager::Activate(Pending& p) {
@@ -376,6 +377,7 @@ void SceneManager::UnloadAll() {
     while (!scenes_.empty()) Unload(scenes_.back().get());
     if (dontDestroy_) {
         dontDestroy_->DestroyAllNow();
+        if (leaving_) leaving_(*dontDestroy_);
         dontDestroy_.reset();
     }
     RefreshLoaded();

@@ -113,6 +113,8 @@ public:
     void SetWarmupSource(WarmupSource source) { warmupSource_ = std::move(source); }
     // Told of each scene read at once, as it is about to come alive (the window's pictures).
     void SetArrivalHook(std::function<void(const Scene&)> hook) { arriving_ = std::move(hook); }
+    // Told of each scene as it goes, once its objects are destroyed (the window's textures).
+    void SetLeavingHook(std::function<void(const Scene&)> hook) { leaving_ = std::move(hook); }
 
     // Frame step 2.
     void AdvancePending();
@@ -158,7 +160,7 @@ private:
     int failedLoads_ = 0;
     std::optional<std::string> cannotGoOn_;
     WarmupSource warmupSource_;
-    std::function<void(const Scene&)> arriving_;
+    std::function<void(const Scene&)> arriving_, leaving_;
 };
 
 }  // namespace hw

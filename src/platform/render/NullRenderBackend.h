@@ -16,12 +16,15 @@ public:
     int lastDrawCount() const { return drawCount_; }
     int lastUiDrawCount() const { return uiDrawCount_; }
     bool lastHadCamera() const { return hadCamera_; }
+    // Whether an opaque full-window image hid the world and the UI under it.
+    bool lastCovered() const { return covered_; }
     Color lastBackground() const { return background_; }
 
 private:
     int drawCount_ = 0;
     int uiDrawCount_ = 0;
     bool hadCamera_ = false;
+    bool covered_ = false;
     Color background_{0, 0, 0, 1};
 };
 

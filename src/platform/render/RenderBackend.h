@@ -20,6 +20,8 @@ public:
     // A scene read at once (not in the background) is about to come alive: its objects are
     // built, none has woken. Main thread.
     virtual void SceneArriving(Engine& /*engine*/, const Scene& /*scene*/) {}
+    // A scene has gone, its objects destroyed. Main thread.
+    virtual void SceneLeaving(Engine& /*engine*/, const Scene& /*scene*/) {}
 };
 
 }  // namespace hw

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -10,12 +13,17 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/ScreenCover.h"
+#include "platform/render/ShownPicture.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/render/SpritePictures.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/util/FreshFile.h"
 #include "platform/util/Log.h"
 
@@ -44,6 +52,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+#ifdef __GLIBC__
+    // Pictures and textures are large and come and go with scenes: allocated apart from the heap
+    // (at a fixed threshold, not glibc's rising one) they go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Game controllers are welcome but not needed.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -65,6 +78,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         error = SDL_GetError();
         return nullptr;
     }
+    w->engine_ = &engine;
     w->placement_ = placement;
     int width = placement.width, height = placement.height;
     SDL_GetWindowSize(w->window_, &width, &height);
@@ -76,9 +90,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
-    w->prepared_ = std::make_shared<PreparedPictures>();
+    // The pictures of a loading scene wait for their upload a few megabytes at a time.
+    w->prepared_ = std::make_shared<PreparedPictures>(std::size_t(8) << 20);
     w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
     w->pictureWorker_ = std::make_unique<PictureWorker>(w->prepared_);
+    w->picture_ = std::make_unique<ShownPicture>(w->renderer_);
     return w;
 }
 
@@ -102,7 +118,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Engine& engine, const std::string& ti
 }
 
 SdlWindow::~SdlWindow() {
+    // An engine that outlives its window hears of no more scenes here.
+    if (engine_ && Engine::CurrentOrNull() == engine_ && engine_->renderBackend() == this)
+        engine_->SetRenderBackend(nullptr);
+    // Loads still rasterising stop waiting for a window that takes nothing up any more.
+    if (prepared_) prepared_->Close();
     pictureWorker_.reset();
+    picture_.reset();
     ui_.reset();
     sprites_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -118,6 +140,10 @@ void SdlWindow::PollEvents(Engine& engine) {
         switch (e.type) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteSize(engine, e.window.data1, e.window.data2);
+                // What the window showed may be gone: the next frame is drawn whatever it holds.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redrawDue_ = true;
                 // Back from the task bar with the keyboard: the game has its focus again.
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED &&
                     (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
@@ -190,21 +216,46 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 void SdlWindow::RenderFrame(Engine& engine) {
-    Camera* cam = Camera::main();
-    Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer_, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
-    SDL_RenderClear(renderer_);
+    const int w = engine.screenWidth(), h = engine.screenHeight();
+    // Room for four windows' worth of pictures: a screen and the windows that open over it.
+    sprites_->SetTextureCap(4ll * 4 * w * h);
+    sprites_->BeginFrame();
     // Pictures of a scene loading in the background, a slice of each frame as the load's priority
     // allows; a sprite drawn before its turn is taken up whole as it is drawn.
     static constexpr double kUploadSeconds[] = {0.002, 0.004, 0.008, 0.016};
     sprites_->UploadPrepared(kUploadSeconds[static_cast<int>(engine.scenes().backgroundLoadingPriority)]);
-    if (cam) {
-        sprites_->DrawWorld(engine, *cam);
-        if (debugOverlay) DrawPhysicsShapes(engine, *cam, renderer_);
-    }
-    // The UI over the world, in window pixels.
     if (!ui_) ui_ = std::make_unique<UiDraw>(renderer_, *sprites_);
-    ui_->Draw(engine);
+
+    // The frame as a list: what an opaque full-window image hides is left out.
+    const std::vector<UiDrawItem>& items = engine.ui().Layout();
+    bool covered = false;
+    const std::size_t first = FirstSeenItem(
+        items, w, h,
+        [&](const Image& image, float widthPixels) {
+            return sprites_->Opaque(*image.sprite, widthPixels, image.gameObject()->scene());
+        },
+        covered);
+    Camera* cam = Camera::main();
+    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    frame_.Reset();
+    frame_.Clear({Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255});
+    const bool world = cam && !covered;
+    lastWorldDrawn_ = world ? sprites_->DrawWorld(engine, *cam, frame_) : 0;
+    frame_.Mark();
+    lastUiDrawn_ = ui_->Draw(items, engine.ui().focusRing(), first, w, h, frame_);
+
+    // The same picture as the one on the screen is not drawn again, and one that changed in a
+    // corner is drawn there only.
+    const bool overlay = debugOverlay && world;
+    if (redrawDue_ || shownFreed_ != sprites_->texturesFreed()) picture_->Forget();
+    redrawDue_ = false;
+    const ShownPicture::Drawn drawn = picture_->Show(frame_, w, h, overlay || screenshotDue_, [&] {
+        if (overlay) DrawPhysicsShapes(engine, *cam, renderer_);
+    });
+    shownFreed_ = sprites_->texturesFreed();
+    sprites_->EndFrame();
+    if (drawn == ShownPicture::Drawn::Nothing) return;
+    ++framesShown_;
     // The driver's work and the picture file are not the game's time per frame.
     FrameStats::Scope driver(engine.frameStats(), FrameStats::Phase::None);
     if (screenshotDue_) SaveScreenshotToFolder();
@@ -218,6 +269,8 @@ std::unique_ptr<SceneWarmup> SdlWindow::MakeSceneWarmup(Engine& engine) {
 void SdlWindow::SceneArriving(Engine& engine, const Scene& scene) {
     pictureWorker_->SceneArriving(scene, engine.screenWidth(), engine.screenHeight());
 }
+
+void SdlWindow::SceneLeaving(Engine&, const Scene& scene) { sprites_->SceneLeaving(scene); }
 
 cairo_surface_t* SdlWindow::ReadFrame(std::string& error) {
     int w = 0, h = 0;
@@ -238,6 +291,10 @@ cairo_surface_t* SdlWindow::ReadFrame(std::string& error) {
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& pngFile, std::string& error) {
+    // Drawn once more, whole and straight to the window: after a frame that showed nothing new
+    // the window may hold no picture to read, and a picture kept in the canvas can differ from
+    // one drawn whole in the smoothing of a few edge pixels.
+    picture_->DrawAgain();
     cairo_surface_t* surface = ReadFrame(error);
     if (!surface) return false;
     cairo_status_t status = cairo_surface_write_to_png(surface, pngFile.c_str());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/render/DrawList.h"
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SdlInput.h"
@@ -21,6 +23,7 @@ class Engine;
 class SpriteDraw;
 class PreparedPictures;
 class PictureWorker;
+class ShownPicture;
 class UiDraw;
 
 // The window's size out of full screen, and whether it is in full screen.
@@ -49,6 +52,7 @@ public:
     void RenderFrame(Engine& engine) override;
     std::unique_ptr<SceneWarmup> MakeSceneWarmup(Engine& engine) override;
     void SceneArriving(Engine& engine, const Scene& scene) override;
+    void SceneLeaving(Engine& engine, const Scene& scene) override;
     // Step 1 of the frame: window and input events.
     void PollEvents(Engine& engine);
     bool SaveScreenshot(const std::string& pngFile, std::string& error);
@@ -64,6 +68,14 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     // The physics shapes over the picture (F3).
     bool debugOverlay = false;
+    // Frames that put a new picture on the screen (the others showed the same one again).
+    long long framesShown() const { return framesShown_; }
+    // What the last frame's list drew: renderers of the world, and UI graphics.
+    int lastWorldDrawn() const { return lastWorldDrawn_; }
+    int lastUiDrawn() const { return lastUiDrawn_; }
+    // The window's textures of sprites.
+    const SpriteDraw& sprites() const { return *sprites_; }
+    SpriteDraw& sprites() { return *sprites_; }
 
 private:
     SdlWindow() = default;
@@ -80,6 +92,14 @@ private:
     std::shared_ptr<PreparedPictures> prepared_;
     std::unique_ptr<PictureWorker> pictureWorker_;
     std::unique_ptr<UiDraw> ui_;
+    Engine* engine_ = nullptr;
+    // The frame being made, and the picture on the screen.
+    DrawList frame_;
+    std::unique_ptr<ShownPicture> picture_;
+    std::uint64_t shownFreed_ = 0;  // the textures freed when the picture shown was drawn
+    bool redrawDue_ = false;
+    long long framesShown_ = 0;
+    int lastWorldDrawn_ = 0, lastUiDrawn_ = 0;
     WindowPlacement placement_;
     bool placementChanged_ = false;
     bool screenshotDue_ = false;

@@ -4,12 +4,17 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
+#include "platform/render/SpritePictures.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -42,6 +47,18 @@ bool StatedSize(const std::filesystem::path& path, double& w, double& h) {
     return number("width", w) && number("height", h);
 }
 
+// Whether a small picture is one colour all over at its own size. Only small ones are looked at,
+// quick to make: a plain picture is drawn small and stretched (a fader); a large one has detail.
+bool Flat(const std::string& file, double w, double h) {
+    constexpr double kMostPixels = 32 * 32;
+    if (w * h > kMostPixels) return false;
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    if (!RasteriseSvg(file, std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))), pixels, error))
+        return false;
+    return std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == pixels.front(); });
+}
+
 }  // namespace
 
 SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& error) {
@@ -64,6 +81,7 @@ SpriteRef LoadSprite(const std::string& file, float pixelsPerUnit, std::string& 
         s->widthPixels = float(w);
         s->heightPixels = float(h);
         s->pixelsPerUnit = pixelsPerUnit;
+        s->flat = Flat(file, w, h);
         std::lock_guard<std::mutex> hold(lock);
         // Another thread may have read the same file meanwhile: one sprite for both.
         return cache.emplace(key, std::move(s)).first->second;

@@ -15,6 +15,8 @@ struct Sprite {
     float heightPixels = 0;
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};
+    // One colour all over: drawn from a picture of one pixel at any size (a fader's, say).
+    bool flat = false;
 
     Vec2 worldSize() const { return {widthPixels / pixelsPerUnit, heightPixels / pixelsPerUnit}; }
 };

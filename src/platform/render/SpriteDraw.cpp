@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,10 +21,25 @@
 
 namespace hw {
 
+namespace {
+
+// Past the cap a texture goes once this many frames have not drawn it (two seconds at the
+// target rate): one hidden for a moment, or drawn now and then, is not made again and again.
+constexpr std::uint64_t kIdleFramesBeforeEviction = 60;
+
+bool NoSeeThrough(const std::vector<std::uint32_t>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+}
+
+}  // namespace
+
+SpriteDraw::SpriteDraw(SDL_Renderer* renderer, std::shared_ptr<PreparedPictures> prepared)
+    : renderer_(renderer), prepared_(std::move(prepared)) {}
+
 SpriteDraw::~SpriteDraw() {
     for (auto& [file, sizes] : textures_)
-        for (auto& [width, tex] : sizes)
-            if (tex) SDL_DestroyTexture(tex);
+        for (auto& [width, held] : sizes)
+            if (held.texture) SDL_DestroyTexture(held.texture);
     if (uploadTexture_) SDL_DestroyTexture(uploadTexture_);
 }
 
@@ -41,7 +57,18 @@ SDL_Texture* SpriteDraw::MakeTexture(const PictureKey& key) {
     return texture;
 }
 
-SDL_Texture* SpriteDraw::Texture(const PictureKey& key) {
+SpriteDraw::Held& SpriteDraw::Hold(const PictureKey& key, SDL_Texture* texture,
+                                   const std::vector<std::uint32_t>* pixels) {
+    Held& held = textures_[key.file][key.width];
+    held.texture = texture;
+    held.height = key.height;
+    held.opaque = texture && pixels && NoSeeThrough(*pixels);
+    if (texture) bytes_ += 4ll * key.width * key.height;
+    if (prepared_) prepared_->Drawn(key);
+    return held;
+}
+
+SpriteDraw::Held& SpriteDraw::Texture(const PictureKey& key) {
     // Drawn before its turn: a prepared picture is taken up at once, else made here.
     if (prepared_ && !(uploading_ && uploading_->key == key)) {
         if (auto picture = prepared_->Take(key)) {
@@ -53,7 +80,6 @@ SDL_Texture* SpriteDraw::Texture(const PictureKey& key) {
         FinishUpload();
         return textures_[key.file][key.width];
     }
-    if (prepared_) prepared_->Drawn(key);
     ++madeWhileDrawing_;
     SDL_Texture* texture = nullptr;
     std::vector<std::uint32_t> pixels;
@@ -62,8 +88,8 @@ SDL_Texture* SpriteDraw::Texture(const PictureKey& key) {
         Log::Error(error);
     else if ((texture = MakeTexture(key)))
         SDL_UpdateTexture(texture, nullptr, pixels.data(), key.width * 4);
-    textures_[key.file][key.width] = texture;
-    return texture;
+    // A picture that cannot be made is held as none, so drawing does not try again each frame.
+    return Hold(key, texture, &pixels);
 }
 
 bool SpriteDraw::UploadRows(int rows) {
@@ -88,12 +114,14 @@ void SpriteDraw::FinishUpload() {
     }
     PreparedPictures::Picture done = std::move(*uploading_);
     uploading_.reset();
-    auto& sizes = textures_[done.key.file];
-    if (!sizes.count(done.key.width))
-        sizes[done.key.width] = uploadTexture_;
-    else if (uploadTexture_)
+    auto byFile = textures_.find(std::string_view(done.key.file));
+    if (byFile == textures_.end() || !byFile->second.count(done.key.width)) {
+        Held& held = Hold(done.key, uploadTexture_, &done.pixels);
+        // Prepared for a scene being loaded: it is that scene's before the scene draws it.
+        if (done.batch && done.batch->owner) held.owners.push_back(done.batch->owner);
+    } else if (uploadTexture_) {
         SDL_DestroyTexture(uploadTexture_);
-    if (prepared_) prepared_->Drawn(done.key);
+    }
     uploadTexture_ = nullptr;
     uploadedRows_ = 0;
     if (done.batch) {
@@ -117,17 +145,97 @@ void SpriteDraw::UploadPrepared(double seconds) {
     }
 }
 
-SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels) {
-    int width = 0, height = 0;
-    PictureSizeFor(sprite, drawnWidthPixels, width, height);
+SpriteDraw::Held* SpriteDraw::Find(const Sprite& sprite, float drawnWidthPixels, PictureKey& key) {
+    PictureSizeFor(sprite, drawnWidthPixels, key.width, key.height);
     // Looked up by the sprite's own name, so drawing makes no strings.
     auto byFile = textures_.find(std::string_view(sprite.file));
     if (byFile != textures_.end())
-        if (auto it = byFile->second.find(width); it != byFile->second.end()) return it->second;
-    return Texture({sprite.file, width, height});
+        if (auto it = byFile->second.find(key.width); it != byFile->second.end()) return &it->second;
+    return nullptr;
 }
 
-void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit) {
+SDL_Texture* SpriteDraw::TextureFor(const Sprite& sprite, float drawnWidthPixels, const Scene* owner) {
+    PictureKey key;
+    Held* held = Find(sprite, drawnWidthPixels, key);
+    if (!held) {
+        key.file = sprite.file;
+        held = &Texture(key);
+    }
+    held->lastDrawn = frame_;
+    if (owner && std::find(held->owners.begin(), held->owners.end(), owner) == held->owners.end())
+        held->owners.push_back(owner);
+    return held->texture;
+}
+
+bool SpriteDraw::Opaque(const Sprite& sprite, float drawnWidthPixels, const Scene* owner) {
+    if (!TextureFor(sprite, drawnWidthPixels, owner)) return false;
+    PictureKey key;
+    return Find(sprite, drawnWidthPixels, key)->opaque;
+}
+
+void SpriteDraw::Drop(std::map<int, Held>& sizes, std::map<int, Held>::iterator it, const std::string& file) {
+    if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= 4ll * it->first * it->second.height;
+    }
+    // Drawn again, it is prepared or made again.
+    if (prepared_) prepared_->Forget({file, it->first, it->second.height});
+    sizes.erase(it);
+    ++freed_;
+}
+
+void SpriteDraw::SceneLeaving(const Scene& scene) {
+    for (auto& [file, sizes] : textures_)
+        for (auto& [width, held] : sizes) std::erase(held.owners, &scene);
+}
+
+void SpriteDraw::EndFrame() {
+    // Textures no scene holds go once a frame does not draw them: the scene that takes over in
+    // the same frame keeps what it shares with the one that left.
+    for (auto byFile = textures_.begin(); byFile != textures_.end();) {
+        auto& sizes = byFile->second;
+        for (auto it = sizes.begin(); it != sizes.end();) {
+            auto next = std::next(it);
+            if (it->second.lastDrawn < frame_ && it->second.owners.empty()) Drop(sizes, it, byFile->first);
+            it = next;
+        }
+        byFile = sizes.empty() ? textures_.erase(byFile) : std::next(byFile);
+    }
+    if (bytes_ <= cap_) return;
+    // Past the cap: those drawn longest ago go first; one drawn again is made again.
+    evictable_.clear();
+    for (auto& [file, sizes] : textures_)
+        for (auto& [width, held] : sizes)
+            if (held.texture && held.lastDrawn + kIdleFramesBeforeEviction <= frame_)
+                evictable_.push_back({held.lastDrawn, &file, width});
+    std::sort(evictable_.begin(), evictable_.end(),
+              [](const Evictable& a, const Evictable& b) { return a.lastDrawn < b.lastDrawn; });
+    for (const Evictable& e : evictable_) {
+        if (bytes_ <= cap_) break;
+        auto byFile = textures_.find(*e.file);
+        // A copy of the name: dropping the file's last picture takes the key with it.
+        const std::string file = *e.file;
+        Drop(byFile->second, byFile->second.find(e.width), file);
+        if (byFile->second.empty()) textures_.erase(byFile);
+    }
+}
+
+int SpriteDraw::textureCount() const {
+    int n = 0;
+    for (const auto& [file, sizes] : textures_)
+        for (const auto& [width, held] : sizes) n += held.texture != nullptr;
+    return n;
+}
+
+bool SpriteDraw::Holds(const std::string& file, int width) const {
+    auto byFile = textures_.find(file);
+    if (byFile == textures_.end()) return false;
+    auto it = byFile->second.find(width);
+    return it != byFile->second.end() && it->second.texture;
+}
+
+void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& camera, float pixelsPerUnit,
+                              DrawList& list) {
     const Color c = skeleton.color;
     const SDL_Color tint{Uint8(std::clamp(c.r, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.g, 0.0f, 1.0f) * 255),
                          Uint8(std::clamp(c.b, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.a, 0.0f, 1.0f) * 255)};
@@ -139,18 +247,26 @@ void SpriteDraw::DrawSkeleton(const SkeletonRenderer& skeleton, const Camera& ca
         float width = (corners[1] - corners[0]).Length() * pixelsPerUnit;
         float height = (corners[3] - corners[0]).Length() * pixelsPerUnit;
         if (width < 1 || height < 1) return;
-        SDL_Texture* tex = TextureFor(*a.sprite, width);
+        SDL_Texture* tex = TextureFor(*a.sprite, width, skeleton.gameObject()->scene());
         if (!tex) return;
         SDL_Vertex quad[4];
         for (int k = 0; k < 4; ++k) {
             Vec2 p = camera.WorldToScreen(corners[k]);
             quad[k] = {{p.x, p.y}, tint, kUv[k]};
         }
-        SDL_RenderGeometry(renderer_, tex, quad, 4, kQuad, 6);
+        list.Geometry(tex, quad, 4, kQuad, 6);
     });
 }
 
 int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
+    if (!immediate_) immediate_ = std::make_unique<DrawList>();
+    immediate_->Reset();
+    const int drawn = DrawWorld(engine, camera, *immediate_);
+    immediate_->Submit(renderer_);
+    return drawn;
+}
+
+int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera, DrawList& list) {
     CollectDrawOrder(engine, order_);
     const float pixelsPerUnit = float(engine.screenHeight()) / (2 * camera.orthographicSize);
     const float cameraRotation = camera.transform().rotation();
@@ -160,22 +276,21 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
             if (!sr->sprite) continue;
             Vec2 size = sr->DrawnSize() * pixelsPerUnit;
             if (size.x < 1 || size.y < 1) continue;
-            SDL_Texture* tex = TextureFor(*sr->sprite, size.x);
+            SDL_Texture* tex = TextureFor(*sr->sprite, size.x, sr->gameObject()->scene());
             if (!tex) continue;
             Vec2 at = camera.WorldToScreen(sr->transform().position().xy());
             SDL_FPoint pivot{sr->sprite->pivot.x * size.x, (1 - sr->sprite->pivot.y) * size.y};
             SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, size.x, size.y};
             Color c = sr->color;
-            SDL_SetTextureColorMod(tex, Uint8(std::clamp(c.r, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.g, 0.0f, 1.0f) * 255),
-                                   Uint8(std::clamp(c.b, 0.0f, 1.0f) * 255));
-            SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(c.a, 0.0f, 1.0f) * 255));
+            const SDL_Color tint{Uint8(std::clamp(c.r, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.g, 0.0f, 1.0f) * 255),
+                                 Uint8(std::clamp(c.b, 0.0f, 1.0f) * 255), Uint8(std::clamp(c.a, 0.0f, 1.0f) * 255)};
             int flip = (sr->flipX ? SDL_FLIP_HORIZONTAL : 0) | (sr->flipY ? SDL_FLIP_VERTICAL : 0);
             // Screen angles turn clockwise, the world's counter-clockwise.
             double angle = -(sr->transform().rotation() - cameraRotation);
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, &pivot, SDL_RendererFlip(flip));
+            list.Copy(tex, dst, angle, pivot, SDL_RendererFlip(flip), tint);
             ++drawn;
         } else if (auto* skeleton = dynamic_cast<SkeletonRenderer*>(r)) {
-            DrawSkeleton(*skeleton, camera, pixelsPerUnit);
+            DrawSkeleton(*skeleton, camera, pixelsPerUnit, list);
             ++drawn;
         } else if (auto* ground = dynamic_cast<GroundRenderer*>(r)) {
             const auto& pts = ground->worldPoints();
@@ -198,18 +313,17 @@ int SpriteDraw::DrawWorld(Engine& engine, const Camera& camera) {
                 quad(a, b, b + down, a + down, ground->fillColor);
                 quad(a, b, b + grass, a + grass, ground->topColor);
             }
-            if (!vertices_.empty())
-                SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
+            list.Geometry(nullptr, vertices_.data(), int(vertices_.size()), nullptr, 0);
             ++drawn;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-            DrawParticles(*ps, camera, pixelsPerUnit);
+            DrawParticles(*ps, camera, pixelsPerUnit, list);
             ++drawn;
         }
     }
     return drawn;
 }
 
-void SpriteDraw::DrawParticles(const ParticleSystem& ps, const Camera& camera, float pixelsPerUnit) {
+void SpriteDraw::DrawParticles(const ParticleSystem& ps, const Camera& camera, float pixelsPerUnit, DrawList& list) {
     const Color c = ps.color;
     auto rgba = [&c](float fade) {
         auto byte = [](float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255); };
@@ -221,10 +335,7 @@ void SpriteDraw::DrawParticles(const ParticleSystem& ps, const Camera& camera, f
         for (auto& p : ps.particles()) {
             Vec2 s = camera.WorldToScreen(p.position);
             float side = std::max(2.0f, ps.SizeOf(p) * pixelsPerUnit);
-            SDL_Color col = rgba(ParticleSystem::FadeOf(p));
-            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-            SDL_FRect q{s.x - side / 2, s.y - side / 2, side, side};
-            SDL_RenderFillRectF(renderer_, &q);
+            list.FillRect({s.x - side / 2, s.y - side / 2, side, side}, rgba(ParticleSystem::FadeOf(p)));
         }
         return;
     }
@@ -238,12 +349,8 @@ void SpriteDraw::DrawParticles(const ParticleSystem& ps, const Camera& camera, f
             d{{s.x + h, s.y + h}, col, {1, 1}}, e{{s.x - h, s.y + h}, col, {0, 1}};
         vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
     }
-    if (vertices_.empty()) return;
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), int(vertices_.size()), nullptr, 0);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    list.Geometry(tex, vertices_.data(), int(vertices_.size()), nullptr, 0,
+                  ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace hw

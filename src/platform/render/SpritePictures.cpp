@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/anim/Skeleton.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -24,6 +25,10 @@
 namespace hw {
 
 void PictureSizeFor(const Sprite& sprite, float drawnWidthPixels, int& width, int& height) {
+    if (sprite.flat) {
+        width = height = 1;
+        return;
+    }
     float want = std::max(drawnWidthPixels / sprite.widthPixels, 1.0f / 64);
     float step = std::exp2(std::ceil(std::log2(want)));
     // At most 4 megapixels (16 MB): a larger texture takes the window tens of milliseconds just to
@@ -50,36 +55,50 @@ bool RasteriseSvg(const std::string& file, int width, int height, std::vector<st
         if (err) g_error_free(err);
         return false;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // Drawn straight into the picture's own pixels (rows of 4-byte pixels need no padding), so a
+    // large picture is not held twice while it is made.
+    pixels.assign(size_t(width) * size_t(height), 0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, double(width), double(height)};
     rsvg_handle_render_document(handle, cr, &viewport, nullptr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     g_object_unref(handle);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!drawn) {
         error = Paths::Resource(file).string() + ": no room for a picture of " + std::to_string(width) + " x " +
                 std::to_string(height);
-        cairo_surface_destroy(surface);
+        pixels.clear();
         return false;
     }
     // Cairo keeps premultiplied colour; the window blends straight colour.
-    pixels.resize(size_t(width) * size_t(height));
-    const auto* rows = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* out = pixels.data() + size_t(y) * size_t(width);
-        std::memcpy(out, rows + size_t(y) * size_t(stride), size_t(width) * 4);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t& p = out[x];
-            std::uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-        }
+    for (std::uint32_t& p : pixels) {
+        std::uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
     }
-    cairo_surface_destroy(surface);
     return true;
+}
+
+bool OpaqueAtOwnSize(const Sprite& sprite) {
+    static std::mutex lock;
+    static std::map<std::string, bool, std::less<>> known;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = known.find(sprite.file); it != known.end()) return it->second;
+    }
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    const int w = std::max(1, int(std::lround(sprite.widthPixels))),
+              h = std::max(1, int(std::lround(sprite.heightPixels)));
+    const bool opaque = RasteriseSvg(sprite.file, w, h, pixels, error) &&
+                        std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+    std::lock_guard<std::mutex> hold(lock);
+    return known.emplace(sprite.file, opaque).first->second;
 }
 
 namespace {
@@ -111,15 +130,30 @@ void WorldPictures(const GameObject& o, float pixelsPerUnit, std::vector<Picture
             }
 }
 
-// A canvas's images, laid out as the window will lay them out, this many pixels per canvas unit.
-void UiPictures(const GameObject& o, const UiFrame& frame, float scale, std::vector<PictureKey>& out) {
+// Whether a rectangle placed in the canvas falls on the screen (the canvas's own rectangle).
+bool OnScreen(const UiFrame& f, const UiRect& screen) {
+    const Vec2 corners[4] = {f.rect.min, {f.rect.min.x, f.rect.max().y}, f.rect.max(), {f.rect.max().x, f.rect.min.y}};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec2& c : corners) {
+        const Vec2 p = f.toCanvas.Apply(c);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return x1 > screen.min.x && y1 > screen.min.y && x0 < screen.max().x && y0 < screen.max().y;
+}
+
+// A canvas's images that its first frame shows, laid out as the window will lay them out, this
+// many pixels per canvas unit. A window switched off or waiting out of sight makes its pictures
+// when it is first shown, so a scene holds only what it shows.
+void UiPictures(const GameObject& o, const UiFrame& frame, float scale, const UiRect& screen,
+                std::vector<PictureKey>& out) {
     for (Transform* child : o.transform().children()) {
         const GameObject& c = *child->gameObject();
+        if (!c.activeSelf()) continue;
         UiFrame f = frame;
         if (auto* rt = c.GetComponent<RectTransform>()) f = PlaceRect(*rt, frame);
-        if (auto* image = c.GetComponent<Image>(); image && image->sprite)
+        if (auto* image = c.GetComponent<Image>(); image && image->sprite && image->enabled() && OnScreen(f, screen))
             AddPicture(out, *image->sprite, std::sqrt(f.toCanvas.ApplyVector({f.rect.size.x, 0}).SqrLength()) * scale);
-        UiPictures(c, f, scale, out);
+        UiPictures(c, f, scale, screen, out);
     }
 }
 
@@ -128,9 +162,10 @@ void ObjectPictures(const GameObject& o, float pixelsPerUnit, int screenWidth, i
     if (pixelsPerUnit > 0) WorldPictures(o, pixelsPerUnit, out);
     auto* canvas = o.GetComponent<Canvas>();
     const Transform* parent = o.transform().parent();
-    if (!canvas || (parent && parent->gameObject()->GetComponent<RectTransform>())) return;
+    if (!canvas || !o.activeSelf() || (parent && parent->gameObject()->GetComponent<RectTransform>())) return;
     float scale = canvas->ScaleForScreen(screenWidth, screenHeight);
-    UiPictures(o, {{}, {{0, 0}, {float(screenWidth) / scale, float(screenHeight) / scale}}}, scale, out);
+    const UiRect screen{{0, 0}, {float(screenWidth) / scale, float(screenHeight) / scale}};
+    UiPictures(o, {{}, screen}, scale, screen, out);
 }
 
 void TreePictures(const GameObject& o, float pixelsPerUnit, int screenWidth, int screenHeight,
@@ -167,9 +202,23 @@ bool PreparedPictures::Claim(const PictureKey& key) {
     return known_.insert(key).second;
 }
 
+namespace {
+std::size_t BytesOf(const PreparedPictures::Picture& p) { return p.pixels.size() * sizeof(std::uint32_t); }
+}  // namespace
+
 void PreparedPictures::Put(Picture picture) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(lock_);
+    taken_.wait(hold, [&] { return closed_ || ready_.empty() || readyBytes_ + BytesOf(picture) <= mostReadyBytes_; });
+    readyBytes_ += BytesOf(picture);
     ready_.push_back(std::move(picture));
+}
+
+void PreparedPictures::Close() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        closed_ = true;
+    }
+    taken_.notify_all();
 }
 
 void PreparedPictures::GiveUp(const PictureKey& key) {
@@ -182,6 +231,8 @@ std::optional<PreparedPictures::Picture> PreparedPictures::Next() {
     if (ready_.empty()) return std::nullopt;
     Picture p = std::move(ready_.front());
     ready_.pop_front();
+    readyBytes_ -= BytesOf(p);
+    taken_.notify_all();
     return p;
 }
 
@@ -191,12 +242,19 @@ std::optional<PreparedPictures::Picture> PreparedPictures::Take(const PictureKey
     if (it == ready_.end()) return std::nullopt;
     Picture p = std::move(*it);
     ready_.erase(it);
+    readyBytes_ -= BytesOf(p);
+    taken_.notify_all();
     return p;
 }
 
 void PreparedPictures::Drawn(const PictureKey& key) {
     std::lock_guard<std::mutex> hold(lock_);
     known_.insert(key);
+}
+
+void PreparedPictures::Forget(const PictureKey& key) {
+    std::lock_guard<std::mutex> hold(lock_);
+    known_.erase(key);
 }
 
 bool PreparedPictures::HasReady() {
@@ -259,6 +317,7 @@ PictureWorker::~PictureWorker() {
 
 void PictureWorker::SceneArriving(const Scene& scene, int screenWidth, int screenHeight) {
     auto batch = std::make_shared<PreparedPictures::Batch>();
+    batch->owner = &scene;
     std::vector<PictureKey> mine = ClaimPictures(*store_, PicturesOfScene(scene, screenWidth, screenHeight), *batch);
     if (mine.empty()) return;
     {
@@ -283,6 +342,7 @@ void PictureWorker::Work() {
 }
 
 void SpriteWarmup::Run(const Scene& scene, ThreadPriority) {
+    batch_->owner = &scene;
     RasteriseClaimed(*store_, ClaimPictures(*store_, PicturesOfScene(scene, screenWidth_, screenHeight_), *batch_),
                      batch_);
 }

@@ -31,7 +31,7 @@ struct PictureKey {
 };
 
 // The picture a sprite is drawn from when it is drawn this many pixels wide: its own size at the
-// next power-of-two step of the drawn size, so zooming reuses pictures.
+// next power-of-two step of the drawn size, so zooming reuses pictures; one pixel for a flat one.
 void PictureSizeFor(const Sprite& sprite, float drawnWidthPixels, int& width, int& height);
 PictureKey PictureFor(const Sprite& sprite, float drawnWidthPixels);
 
@@ -39,6 +39,10 @@ PictureKey PictureFor(const Sprite& sprite, float drawnWidthPixels);
 // ARGB, one 32-bit pixel each, rows top to bottom without padding. False with the reason.
 bool RasteriseSvg(const std::string& file, int width, int height, std::vector<std::uint32_t>& pixels,
                   std::string& error);
+
+// Whether the sprite's picture at its own size has no see-through pixel: a headless run's answer
+// for the window's picture at the drawn size. Rasterised once per file; any thread.
+bool OpaqueAtOwnSize(const Sprite& sprite);
 
 // The pictures a scene will draw first, as far as its file tells: its sprites and skeleton
 // attachments through its main camera as it starts, and its UI images on their canvases, with
@@ -56,6 +60,8 @@ public:
         std::atomic<long long> claimed{0}, rasterised{0}, uploaded{0};
         std::atomic<int> open{0};  // claimed and not yet uploaded or dropped
         std::atomic<bool> done{false};  // every picture claimed is rasterised or given up
+        // The scene the pictures are for, set before the first is put: the window holds them for it.
+        const Scene* owner = nullptr;
     };
     struct Picture {
         PictureKey key;
@@ -63,10 +69,17 @@ public:
         std::shared_ptr<Batch> batch;
     };
 
+    // With a bound, a load holds that many bytes of pictures waiting to be taken up, not a
+    // scene's worth; only a store that another thread takes up from may have one.
+    explicit PreparedPictures(std::size_t mostReadyBytes = SIZE_MAX) : mostReadyBytes_(mostReadyBytes) {}
+
     // Any thread: true when nobody has the picture or is making it, and it is now the caller's.
     bool Claim(const PictureKey& key);
-    // Any thread: a picture that was claimed, ready to be uploaded.
+    // Any thread: a picture that was claimed, ready to be uploaded; waits while those not yet
+    // taken up are past the bound.
     void Put(Picture picture);
+    // Main thread: nobody will take pictures up any more; Put waits no longer.
+    void Close();
     // Any thread: a claimed picture that could not be made; drawing it will try again.
     void GiveUp(const PictureKey& key);
 
@@ -76,12 +89,18 @@ public:
     std::optional<Picture> Take(const PictureKey& key);
     // Main thread: the window holds this picture from now on; a later copy is dropped.
     void Drawn(const PictureKey& key);
+    // Main thread: the window let the picture go; a later load prepares it again.
+    void Forget(const PictureKey& key);
     bool HasReady();
 
 private:
     std::mutex lock_;
+    std::condition_variable taken_;
     std::set<PictureKey> known_;  // drawn, ready or being made
     std::deque<Picture> ready_;
+    const std::size_t mostReadyBytes_;
+    std::size_t readyBytes_ = 0;
+    bool closed_ = false;
 };
 
 // Claims the pictures that no one holds or makes yet, into a batch; the caller rasterises them.

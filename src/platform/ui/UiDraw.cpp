@@ -7,19 +7,22 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiLine.h"
 #include "platform/ui/UiFonts.h"
+#include "platform/ui/UiLine.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/Log.h"
 
 namespace hw {
 namespace {
 
-constexpr int kPageSize = 1024;
+// A page holds a few hundred letters; more pages come as they are needed.
+constexpr int kPageSize = 512;
 
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -35,7 +38,8 @@ constexpr Color kFocusEdge{0.08f, 0.06f, 0.02f, 0.85f};
 
 }  // namespace
 
-UiDraw::UiDraw(SDL_Renderer* renderer, SpriteDraw& sprites) : renderer_(renderer), sprites_(sprites) {
+UiDraw::UiDraw(SDL_Renderer* renderer, SpriteDraw& sprites)
+    : renderer_(renderer), sprites_(sprites), immediate_(std::make_unique<DrawList>()) {
     // Room for a full HUD's letters, so that a gauge or a typewriter that draws more next frame
     // does not grow the lists.
     vertices_.reserve(8192);
@@ -51,11 +55,18 @@ UiDraw::~UiDraw() {
 }
 
 int UiDraw::Draw(Engine& engine) {
-    const int w = engine.screenWidth(), h = engine.screenHeight();
+    immediate_->Reset();
+    const int drawn =
+        Draw(engine.ui().Layout(), engine.ui().focusRing(), 0, engine.screenWidth(), engine.screenHeight(), *immediate_);
+    immediate_->Submit(renderer_);
+    return drawn;
+}
+
+int UiDraw::Draw(const std::vector<UiDrawItem>& items, const UiFocusRing& ring, std::size_t from, int w, int h,
+                 DrawList& list) {
+    list_ = &list;
     int drawn = 0;
-    const std::vector<UiDrawItem>& items = engine.ui().Layout();
-    const UiFocusRing& ring = engine.ui().focusRing();
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = from; i < items.size(); ++i) {
         if (ring.shown && ring.drawBefore == i) DrawFocusRing(ring);
         const UiDrawItem& item = items[i];
         if (!item.Drawn(w, h)) continue;
@@ -71,8 +82,9 @@ int UiDraw::Draw(Engine& engine) {
     }
     if (ring.shown && ring.drawBefore >= items.size()) DrawFocusRing(ring);
     Flush();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!clip_.unbounded()) list.Clip(nullptr);
     clip_ = {};
+    list_ = nullptr;
     return drawn;
 }
 
@@ -110,20 +122,19 @@ void UiDraw::Use(SDL_Texture* texture, const UiClip& clip) {
     if (!(clip == clip_)) {
         clip_ = clip;
         if (clip.unbounded()) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            list_->Clip(nullptr);
         } else {
             SDL_Rect r{int(std::floor(clip.x0)), int(std::floor(clip.y0)), 0, 0};
             r.w = std::max(0, int(std::ceil(clip.x1)) - r.x);
             r.h = std::max(0, int(std::ceil(clip.y1)) - r.y);
-            SDL_RenderSetClipRect(renderer_, &r);
+            list_->Clip(&r);
         }
     }
 }
 
 void UiDraw::Flush() {
     if (!vertices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                           int(indices_.size()));
+        list_->Geometry(batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     vertices_.clear();
     indices_.clear();
 }
@@ -141,7 +152,7 @@ void UiDraw::DrawImage(const UiDrawItem& item, const Image& image) {
     SDL_Texture* texture = nullptr;
     if (image.sprite) {
         float widthPixels = std::sqrt(item.toScreen.ApplyVector({item.rect.size.x, 0}).SqrLength());
-        texture = sprites_.TextureFor(*image.sprite, std::max(widthPixels, 1.0f));
+        texture = sprites_.TextureFor(*image.sprite, std::max(widthPixels, 1.0f), image.gameObject()->scene());
         if (!texture) return;
     }
     Use(texture, item.clip);
@@ -204,7 +215,7 @@ void UiDraw::DrawLine(const UiDrawItem& item, const UiLine& line) {
         // Rasterised at the size of one repeat on the screen.
         float repeat = line.textureScale > 0 ? 1.0f / line.textureScale : line.Length();
         float pixels = std::sqrt(item.toScreen.ApplyVector({repeat, 0}).SqrLength());
-        texture = sprites_.TextureFor(*line.sprite, std::max(pixels, 1.0f));
+        texture = sprites_.TextureFor(*line.sprite, std::max(pixels, 1.0f), line.gameObject()->scene());
         if (!texture) return;
     }
     Use(texture, item.clip);
@@ -245,7 +256,8 @@ void UiDraw::DrawLabel(const UiDrawItem& item, const Label& label) {
             float bottom = pen.y - kSpriteBelow * g.size;
             Vec2 corners[4] = {m.Apply({pen.x, bottom + g.size}), m.Apply({pen.x + g.width, bottom + g.size}),
                                m.Apply({pen.x + g.width, bottom}), m.Apply({pen.x, bottom})};
-            SDL_Texture* texture = sprites_.TextureFor(sprite, std::max(g.width * item.pixelsPerUnit, 1.0f));
+            SDL_Texture* texture =
+                sprites_.TextureFor(sprite, std::max(g.width * item.pixelsPerUnit, 1.0f), label.gameObject()->scene());
             if (!texture) continue;
             static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             Use(texture, item.clip);

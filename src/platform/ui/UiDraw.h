@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace hw {
 
+class DrawList;
 class Engine;
 class Image;
 struct UiShape;
@@ -31,8 +33,12 @@ public:
     UiDraw(const UiDraw&) = delete;
     UiDraw& operator=(const UiDraw&) = delete;
 
-    // Lays out every canvas and draws it; returns how many graphics it drew.
+    // Lays out every canvas and draws it at once; returns how many graphics it drew.
     int Draw(Engine& engine);
+    // Adds the items from `from` on, as the last layout placed them, to the frame's list.
+    // From item `from` on, with the focus ring where it stands among them.
+    int Draw(const std::vector<UiDrawItem>& items, const UiFocusRing& ring, std::size_t from, int screenWidth,
+             int screenHeight, DrawList& list);
 
     // How many letters the atlases hold (they only grow).
     int glyphCount() const { return int(glyphs_.size()); }
@@ -62,6 +68,8 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteDraw& sprites_;
+    DrawList* list_ = nullptr;             // the list being made
+    std::unique_ptr<DrawList> immediate_;  // Draw(engine)'s, kept so drawing allocates nothing
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<std::uint32_t, TTF_Font*> fonts_;
     std::vector<Page> pages_;

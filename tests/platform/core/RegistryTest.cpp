@@ -163,8 +163,9 @@ TEST_F(Registries, MenuAndSectionLoadsLeaveNoStaleEntries) {
     expectSound("menu");
     for (int round = 0; round < 2; ++round) {
         // As the menu's play button ends: the section loaded in the frame loop.
+        // Past the HUD's fader, which hides the world for the section's first seconds.
         ASSERT_TRUE(engine().scenes().LoadScene("lvl_1_1"));
-        engine().RunFrames(30);
+        engine().RunFrames(90);
         expectSound("lvl_1_1");
         ASSERT_TRUE(engine().scenes().LoadScene("menu"));
         engine().RunFrames(3);

@@ -3,19 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/ScreenCover.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/render/SpritePictures.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
 
@@ -62,7 +68,14 @@ const char* kScene = R"({
                                       {"type": "SkeletonRenderer"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [500, 60]},
-                                     {"type": "Image", "sprite": "sprites/crates/crate_0.svg"}]}]}
+                                     {"type": "Image", "sprite": "sprites/crates/crate_0.svg"}]},
+      {"name": "ShutWindow", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [400, 300]},
+                                                             {"type": "Image", "sprite": "sprites/crates/crate_1.svg"}]},
+      {"name": "WaitingWindow", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -1550], "sizeDelta": [400, 300]},
+        {"type": "Image", "sprite": "sprites/crates/crate_2.svg"}], "children": [
+        {"name": "Icon", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+                                        {"type": "Image", "sprite": "sprites/crates/crate_3.svg"}]}]}]}
   ]})";
 
 TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
@@ -79,6 +92,10 @@ TEST_F(Pictures, AScenesPicturesAreThoseItsCameraAndCanvasWillAskFor) {
     EXPECT_TRUE(Has(keys, "sprites/crates/crate_0.svg", 400, 400));
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.file.find("sprites/zombies/") == 0; }))
         << "the skeleton's attachments";
+    // A window switched off or waiting below the screen makes its pictures when it is shown.
+    for (const char* hidden :
+         {"sprites/crates/crate_1.svg", "sprites/crates/crate_2.svg", "sprites/crates/crate_3.svg"})
+        EXPECT_FALSE(std::any_of(keys.begin(), keys.end(), [&](auto& k) { return k.file == hidden; })) << hidden;
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "each picture once";
 
@@ -143,10 +160,17 @@ TEST_F(Pictures, AScenesLoadedInTheBackgroundDrawsItsFirstFrameFromPreparedPictu
         }
         EXPECT_TRUE(op->isDone());
         engine().RunFrames(2);
+        // Drawn as the window draws it: nothing under a picture that covers the whole window.
+        const std::vector<hw::UiDrawItem>& items = engine().ui().Layout();
+        bool covered = false;
+        const std::size_t first = hw::FirstSeenItem(
+            items, w, h, [&](const hw::Image& image, float px) { return sprites.Opaque(*image.sprite, px, nullptr); },
+            covered);
+        hw::DrawList list;
         hw::Camera* camera = hw::Camera::main();
         EXPECT_NE(camera, nullptr);
-        if (camera) sprites.DrawWorld(engine(), *camera);
-        ui.Draw(engine());
+        if (camera && !covered) sprites.DrawWorld(engine(), *camera, list);
+        ui.Draw(items, engine().ui().focusRing(), first, w, h, list);
         return sprites.picturesMadeWhileDrawing();
     };
     EXPECT_EQ(madeWhileDrawing("lvl_1_1", 1280, 720), 0);
@@ -179,6 +203,38 @@ TEST_F(Pictures, AScenesReadAtOnceHaveTheirPicturesMadeOnTheWindowsOwnThread) {
     }
     EXPECT_NE(sprites_->TextureFor(*logo, 900 * 0.8f * 720 / 1080), nullptr);
     EXPECT_EQ(sprites_->picturesMadeWhileDrawing(), 0);
+}
+
+// A load's pictures wait for their upload a bounded few at a time, so memory holds a few of
+// them, not a scene's worth; a window that closes lets the load go on.
+TEST(PreparedPictureBound, PicturesWaitForTheWindowPastTheBoundAndGoOnOnceItCloses) {
+    auto picture = [](int i) {
+        return hw::PreparedPictures::Picture{
+            {"p" + std::to_string(i), 512, 512}, std::vector<std::uint32_t>(512 * 512), nullptr};
+    };
+    hw::PreparedPictures store(2u << 20);  // two pictures of a megabyte each
+    std::atomic<int> put{0};
+    std::thread load([&] {
+        for (int i = 0; i < 5; ++i) {
+            store.Put(picture(i));
+            ++put;
+        }
+    });
+    auto settle = [&](int n) {
+        for (int i = 0; i < 400 && put < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    };
+    settle(2);
+    EXPECT_EQ(put, 2) << "the third waits for room";
+    ASSERT_TRUE(store.Next());
+    settle(3);
+    EXPECT_EQ(put, 3);
+    store.Close();
+    load.join();
+    EXPECT_EQ(put, 5) << "nobody takes them up: the load does not wait";
+    hw::PreparedPictures unbounded;
+    for (int i = 0; i < 5; ++i) unbounded.Put(picture(i));
+    EXPECT_TRUE(unbounded.HasReady()) << "without a bound, one thread puts and takes";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/core/Scene.h"
 #include "support/EngineTest.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteDraw.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -133,6 +135,71 @@ TEST_F(Drawing, SoftParticlesAreDrawnRoundAndFadeOut) {
     EXPECT_EQ(corner, 0) << "round: the square's corner stays clear";
     hwtest::RunGameSeconds(engine(), 7.5f);
     EXPECT_LT(drawn()[0], middle / 2) << "fading with age";
+}
+
+// The window's textures: each held for the scenes that drew it, gone with the last of them,
+// and past the cap, those drawn longest ago go first.
+TEST_F(Drawing, TexturesGoWithTheirScenesAndPastTheCapTheOldestDrawnGoFirst) {
+    hw::SpriteDraw draw(renderer_);
+    hw::Scene* menu = engine().scenes().CreateScene("menu");
+    hw::Scene* loading = engine().scenes().CreateScene("loading");
+    std::string error;
+    auto sprite = [&](const char* file) {
+        hw::SpriteRef s = hw::LoadSprite(file, 100, error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    };
+    const hw::SpriteRef wall = sprite("sprites/crates/crate_0.svg"), card = sprite("sprites/crates/crate_1.svg"),
+                        logo = sprite("sprites/crates/crate_6.svg");
+    // 100 pixels wide: each from its own 100 x 100 picture, 40 000 bytes.
+    auto frame = [&](std::initializer_list<std::pair<const hw::Sprite*, hw::Scene*>> drawn) {
+        draw.BeginFrame();
+        for (auto [s, owner] : drawn) EXPECT_NE(draw.TextureFor(*s, 100, owner), nullptr);
+        draw.EndFrame();
+    };
+    auto holds = [&](const hw::SpriteRef& s) { return draw.Holds(s->file, 100); };
+
+    frame({{wall.get(), menu}, {card.get(), menu}, {card.get(), loading}, {logo.get(), loading}});
+    EXPECT_EQ(draw.textureCount(), 3);
+    EXPECT_EQ(draw.textureBytes(), 3 * 40000);
+    // The menu goes: its wall with it, the card the loading screen shares stays.
+    draw.SceneLeaving(*menu);
+    frame({{logo.get(), loading}});
+    EXPECT_FALSE(holds(wall));
+    EXPECT_TRUE(holds(card));
+    EXPECT_EQ(draw.textureBytes(), 2 * 40000);
+    // A scene that goes while the next draws the same picture in that frame hands it over.
+    hw::Scene* section = engine().scenes().CreateScene("section");
+    draw.SceneLeaving(*loading);
+    frame({{logo.get(), section}});
+    EXPECT_TRUE(holds(logo));
+    EXPECT_FALSE(holds(card));
+    const std::uint64_t freed = draw.texturesFreed();
+    draw.SceneLeaving(*section);
+    frame({});
+    EXPECT_EQ(draw.textureCount(), 0);
+    EXPECT_EQ(draw.textureBytes(), 0);
+    EXPECT_GT(draw.texturesFreed(), freed) << "a list that named it is not drawn again";
+
+    // Past the cap: of those two seconds (60 frames) have not drawn, the one drawn longest ago
+    // goes first.
+    draw.SetTextureCap(2 * 40000);
+    frame({{wall.get(), menu}});
+    frame({{card.get(), menu}});
+    for (int i = 0; i < 58; ++i) frame({{logo.get(), menu}});
+    EXPECT_TRUE(holds(wall)) << "hidden for less than two seconds";
+    frame({{logo.get(), menu}});
+    EXPECT_FALSE(holds(wall)) << "drawn longest ago";
+    EXPECT_TRUE(holds(card) && holds(logo));
+    draw.SetTextureCap(0);
+    for (int i = 0; i < 70; ++i) frame({{logo.get(), menu}, {card.get(), menu}});
+    EXPECT_TRUE(holds(card) && holds(logo)) << "drawn all the while";
+    for (int i = 0; i < 60; ++i) frame({{card.get(), menu}});
+    EXPECT_FALSE(holds(logo));
+    EXPECT_TRUE(holds(card));
+    // Made again when it is drawn again.
+    frame({{logo.get(), menu}});
+    EXPECT_TRUE(holds(logo));
 }
 
 }  // namespace
