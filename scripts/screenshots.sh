@@ -7,9 +7,9 @@
 #   scripts/screenshots.sh menu shots "0 1 2 3 4 5 6" "1280x720 2400x1080"
 # By default every language at 4:3, 16:10, 16:9 and 21:9 (the display needs room for 2560x1080).
 # hud: the level's HUD mid-run, the pause window, the turbo tutorial and the result window.
-# menu: the intro, the first visit's tutorial, the settings and quit windows, the garage with
-# its shop and advert buttons, the open shop with the daily bonus ready, the shop counting
-# down after the claim, and the map.
+# menu: the intro, the first visit's tutorial, the settings window and its controls page, the quit
+# window, the garage with its shop and advert buttons, the open shop with the daily bonus ready,
+# the shop counting down after the claim, and the map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 set_name=${1:?hud or menu}
@@ -31,13 +31,15 @@ case $set_name in
     ;;
   menu)
     scene=menu
-    shots="intro tutorial settings quit garage shop countdown map"
+    shots="intro tutorial settings controls quit garage shop countdown map"
     # A fresh install: the intro's cover lifts after 3.4 s and the story types; skipped, it
     # leaves the garage with the tutorial's arrows about 3 s later.
     echo '[[4.5, "press", "Canvas/Intro/SkipButton"], [5.0, "quit"]]' > "$scripts/intro.json"
     echo '[[4.5, "press", "Canvas/Intro/SkipButton"], [9.0, "quit"]]' > "$scripts/tutorial.json"
     # A player who has seen the intro: the garage shows after 1.4 s.
     echo '[[2.0, "press", "Canvas/Garage/SettingsButton"], [3.0, "quit"]]' > "$scripts/settings.json"
+    echo '[[2.0, "press", "Canvas/Garage/SettingsButton"], [2.8, "press", "Canvas/SettingsWindow/ControlsButton"],
+      [3.8, "quit"]]' > "$scripts/controls.json"
     echo '[[2.0, "key", "Escape", "tap"], [3.0, "quit"]]' > "$scripts/quit.json"
     echo '[[3.0, "quit"]]' > "$scripts/garage.json"
     echo '[[2.0, "press", "Canvas/Garage/ShopButton"], [3.0, "quit"]]' > "$scripts/shop.json"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game's main path in a real window: the scripted menu → section → menu runs (the first
-# visit's tutorial: the fuel card, its purchase, the play button), then
-# every section for 60 frames. Run it under a display (CI: xvfb-run). The first argument is the
+# visit's tutorial: the fuel card, its purchase, the play button), 1-1 with a virtual controller's
+# buttons, then every section for 60 frames. Run it under a display (CI: xvfb-run). The first argument is the
 # game binary (the sanitizer build in CI); any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +55,21 @@ coins = a["CoinManager"]["coins"]
 if coins != 1000 + 200 + 250 + 500 + 300:
     sys.exit(f"three daily bonuses and the advert video should leave 2250 coins, not {coins}")
 print("same end state;", coins, "coins")
+PY
+echo "-- 1-1 with a controller's buttons only (SDL's virtual joystick), to the garage: as headless"
+pad=$(mktemp -d)
+trap 'rm -rf "$data" "$headless" "$shop" "$pad"' EXIT
+"$binary" --data-dir "$pad/window" --scene lvl_1_1 --script tests/scripts/pad-1-1.json --dump-state > "$pad/window.json"
+"$binary" --headless --data-dir "$pad/headless" --scene lvl_1_1 --script tests/scripts/pad-1-1.json --dump-state > "$pad/headless.json"
+python3 - "$pad" <<'PY'
+import json, sys
+pad = sys.argv[1]
+a, b = (json.load(open(f"{pad}/{w}.json")) for w in ("window", "headless"))
+if a != b:
+    sys.exit(f"the window's pad run ended unlike the headless one in {sorted(k for k in a if a[k] != b.get(k))}")
+if a["Run"]["scene"] != "menu" or a["GameData"]["bestResults"][0] < 150:
+    sys.exit(f"the pad's run should drive 1-1 past 150 m and reach the garage: {a['Run']}, {a['GameData']['bestResults'][0]}")
+print("same end state;", round(a["GameData"]["bestResults"][0]), "m with the pad")
 PY
 for stage in 1 2 3 4; do
   for section in 1 2 3; do

@@ -275,6 +275,16 @@ def pedal(name, sprite, anchor, pos, size):
     return node(name, rect(anchor, pos, size), image(sprite), button(navigation="None"))
 
 
+def key_hint(control, pos=(0, 6), size=(190, 76), anchor=(0.5, 1), pivot=(0.5, 0), text_size=30):
+    """Where the desktop's bound keys of a control show (filled in by the game): just above it, the
+    keys on one line and the controller's button under them."""
+    hint = text_node("Keys", rect(anchor, pos, size, pivot=pivot), text="", size=text_size, color="#ffffffcc",
+                     bold=True, min_size=14)
+    hint["components"][1]["raycastTarget"] = False
+    control.setdefault("children", []).append(hint)
+    return control
+
+
 def hud(art):
     bar = node("StageBar", rect((0.5, 1), (0, -40), (920, 56)), image(art["bar_bg"], raycast=False), children=[
         node("Fill", rect((0.5, 0.5), (0, 0), (900, 36)),
@@ -300,12 +310,13 @@ def hud(art):
     for w in warnings:
         w["active"] = False
     return [bar, dashboard, bullets,
-            pedal("TiltBack", art["tilt_back"], (0, 0), (40, 40), (190, 190)),
-            pedal("TiltForward", art["tilt_forward"], (0, 0), (250, 40), (190, 190)),
-            pedal("Gas", art["gas"], (1, 0), (-40, 40), (190, 240)),
-            node("TurboButton", rect((1, 0), (-260, 50), (170, 170)), image(art["turbo_button"]), button(navigation="None"),
-                 active=False),
-            node("PauseButton", rect((0, 1), (30, -30), (110, 110)), image(art["pause"]), button(navigation="None")),
+            key_hint(pedal("TiltBack", art["tilt_back"], (0, 0), (40, 40), (190, 190))),
+            key_hint(pedal("TiltForward", art["tilt_forward"], (0, 0), (250, 40), (190, 190))),
+            key_hint(pedal("Gas", art["gas"], (1, 0), (-40, 40), (190, 240))),
+            key_hint(node("TurboButton", rect((1, 0), (-260, 50), (170, 170)), image(art["turbo_button"]),
+                          button(navigation="None"), active=False)),
+            key_hint(node("PauseButton", rect((0, 1), (30, -30), (110, 110)), image(art["pause"]),
+                          button(navigation="None")), pos=(12, 0), size=(240, 76), anchor=(1, 0.5), pivot=(0, 0.5)),
             ] + warnings
 
 
@@ -344,7 +355,8 @@ def tutorial_window(art):
     return window("TurboTutorial", art["panel_tutorial"], (1200, 720), [
         text_node("Text1", rect((0.5, 1), (0, -40), (940, 120), pivot=(0.5, 1)), text="", size=64, bold=True,
                   color="#e8b43a"),
-        node("Picture", rect((0.5, 0.5), (-150, 40), (170, 170)), image(art["turbo_button"], raycast=False)),
+        key_hint(node("Picture", rect((0.5, 0.5), (-150, 40), (170, 170)), image(art["turbo_button"], raycast=False)),
+                 size=(420, 60), text_size=28),
         node("Arrow", rect((0.5, 0.5), (60, 40), (160, 80)), image(art["tutorial_arrow"], raycast=False)),
         node("Gauge", rect((0.5, 0.5), (240, 40), (190, 190)), image(art["turbo"], raycast=False)),
         text_node("Text2", rect((0.5, 0.5), (0, -130), (1040, 100)), text="", size=46),

@@ -393,9 +393,11 @@ def dump(o):
 
 
 def make():
+    import menugen_controls
     import menugen_shop
     menu = menugen_windows.add(scene())
     menugen_shop.add(menu)
+    menugen_controls.add(menu)
     files = {"scenes/menu.json": dump(menu)}
     for i in range(CAR_COUNT):
         files[f"prefabs/menu/car_card_{i}.json"] = dump(car_card(i))

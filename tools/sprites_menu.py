@@ -12,6 +12,7 @@ import math
 import sys
 
 import generated
+import sprites_menu_controls
 import sprites_menu_shop
 from menu_palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, PAPER, RED_BUTTON, STEEL, WINDOW
 
@@ -402,6 +403,7 @@ def make():
     windows()
     flags()
     sprites_menu_shop.shop(write, panel, button)
+    sprites_menu_controls.controls(write, panel, button)
     return dict(SPRITES)
 
 

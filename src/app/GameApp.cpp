@@ -240,6 +240,11 @@ int RunGame(const RunOptions& o) {
                 headlessInput.Handle(e, engine);
             }
         });
+    if (player)
+        if (std::string error = player->AttachPad(!window); !error.empty()) {
+            std::cerr << "hillwreck: " << *o.script << ": " << error << "\n";
+            return 2;
+        }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

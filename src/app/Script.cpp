@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
 
 #include <cmath>
@@ -35,7 +36,8 @@ bool ReadAction(const nlohmann::json& j, ScriptStep::Action& out) {
 // What is wrong with one step, or "" when it is sound.
 std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
     if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_string())
-        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"focus\" | \"clock\" | \"quit\", ...]";
+        return "expected [seconds, \"key\" | \"pointer\" | \"press\" | \"focus\" | \"clock\" | \"pad\" | \"quit\", "
+               "...]";
     s.seconds = j[0].get<double>();
     if (!std::isfinite(s.seconds) || s.seconds < 0) return "the time must be 0 or more seconds";
     const std::string kind = j[1].get<std::string>();
@@ -72,11 +74,25 @@ std::string ReadStep(const nlohmann::json& j, ScriptStep& s) {
         if (j.size() == 3 && j[2].is_string()) shift = WallClock::ParseShift(j[2].get<std::string>());
         if (!shift) return "a clock step is [seconds, \"clock\", \"+Nh\" | \"-Nh\" | \"+Ns\" | \"-Ns\"]";
         s.clockShift = *shift;
+    } else if (kind == "pad") {
+        s.kind = ScriptStep::Kind::Pad;
+        if (j.size() != 4 || !j[2].is_string())
+            return "a pad step is [seconds, \"pad\", \"ButtonName\", \"down\" | \"up\" | \"tap\"]";
+        s.keyName = j[2].get<std::string>();
+        s.padButton = SDL_GameControllerGetButtonFromString(s.keyName.c_str());
+        if (s.padButton == SDL_CONTROLLER_BUTTON_INVALID) {
+            s.padTrigger = SDL_GameControllerGetAxisFromString(s.keyName.c_str());
+            if (s.padTrigger != SDL_CONTROLLER_AXIS_TRIGGERLEFT && s.padTrigger != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                return "unknown controller button '" + s.keyName +
+                       "' (SDL's names: \"a\", \"b\", \"x\", \"y\", \"start\", \"back\", \"dpleft\", \"dpright\", "
+                       "\"dpup\", \"dpdown\", \"leftshoulder\", \"rightshoulder\", \"lefttrigger\", \"righttrigger\")";
+        }
+        if (!ReadAction(j[3], s.action)) return "the pad action must be \"down\", \"up\" or \"tap\"";
     } else if (kind == "quit") {
         s.kind = ScriptStep::Kind::Quit;
         if (j.size() != 2) return "a quit step is [seconds, \"quit\"]";
     } else {
-        return "unknown step kind '" + kind + "' (key, pointer, press, focus, clock, quit)";
+        return "unknown step kind '" + kind + "' (key, pointer, press, focus, clock, pad, quit)";
     }
     return {};
 }
@@ -129,7 +145,26 @@ Vec2 ScriptPlayer::CanvasToScreen(Vec2 canvas, int screenHeight) {
     return canvas * scale;
 }
 
+std::string ScriptPlayer::AttachPad(bool drains) {
+    drainsPad_ = drains;
+    for (const ScriptStep& s : steps_)
+        if (s.kind == ScriptStep::Kind::Pad) {
+            std::string error;
+            pad_ = VirtualPad::Attach(error);
+            return pad_ ? "" : "cannot attach the virtual controller the pad steps need: " + error;
+        }
+    return {};
+}
+
 void ScriptPlayer::Send(const ScriptStep& step, bool down, Engine& engine) {
+    if (step.kind == ScriptStep::Kind::Pad) {
+        // SDL makes the controller's events from the new state, as from a real pad's.
+        if (step.padButton >= 0)
+            pad_->SetButton(step.padButton, down);
+        else
+            pad_->SetTrigger(step.padTrigger, down);
+        return;
+    }
     SDL_Event e{};
     if (step.kind == ScriptStep::Kind::Key) {
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -158,6 +193,7 @@ std::string ScriptPlayer::ApplyDue(double now, Engine& engine) {
         switch (s.kind) {
             case ScriptStep::Kind::Key:
             case ScriptStep::Kind::Pointer:
+            case ScriptStep::Kind::Pad:
                 if (s.action != ScriptStep::Action::Up) Send(s, true, engine);
                 if (s.action == ScriptStep::Action::Up) Send(s, false, engine);
                 if (s.action == ScriptStep::Action::Tap) pendingUps_.push_back(&s);
@@ -197,6 +233,7 @@ std::string ScriptPlayer::ApplyDue(double now, Engine& engine) {
             }
         }
     }
+    if (pad_ && drainsPad_) pad_->Drain(deliver_);
     return {};
 }
 

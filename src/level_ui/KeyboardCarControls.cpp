@@ -1,23 +1,24 @@
 #include "level_ui/KeyboardCarControls.h"
 
-#include <initializer_list>
-
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "replay/ReplayPlayer.h"
+#include "state/ControlBindings.h"
 #include "vehicle/CarController.h"
 
 namespace {
 using K = hw::Key;
-const std::initializer_list<K> kGas{K::Right, K::D, K::PadA}, kTurbo{K::Space, K::Shift, K::PadRightShoulder, K::PadB},
-    kTiltBack{K::Left, K::A, K::PadLeft}, kTiltForward{K::Down, K::S, K::PadRight};
+using C = DrivingControl;
 
-bool Any(const hw::Input& in, std::initializer_list<K> keys, bool (hw::Input::*test)(K) const) {
-    for (K k : keys)
-        if ((in.*test)(k)) return true;
+bool Any(const hw::Input& in, C control, bool (hw::Input::*test)(K) const) {
+    for (K k : ControlBindings::Of(control))
+        if (k != K::Unknown && (in.*test)(k)) return true;
     return false;
 }
 }  // namespace
@@ -25,14 +26,25 @@ bool Any(const hw::Input& in, std::initializer_list<K> keys, bool (hw::Input::*t
 void KeyboardCarControls::Start() {
     auto* ui = gameObject()->GetComponent<LevelUIController>();
     if (!ui) return;
-    auto bind = [](hw::Button* b, std::initializer_list<K> keys) {
-        if (b)
-            for (K k : keys) b->BindKey(k);
+    // Each control shows its keys above it, and the turbo tutorial under its picture.
+    auto hint = [](hw::Transform* at, const char* path, C control) {
+        if (hw::Transform* t = at ? at->Find(path) : nullptr)
+            if (auto* label = t->gameObject()->GetComponent<hw::Label>())
+                label->text = ControlBindings::Labels(control);
     };
-    bind(ui->gasButton, kGas);
-    bind(ui->turboControl, kTurbo);
-    bind(ui->tiltBackButton, kTiltBack);
-    bind(ui->tiltForwardButton, kTiltForward);
+    auto bind = [&](hw::Button* b, C control) {
+        if (!b) return;
+        for (K k : ControlBindings::Of(control))
+            if (k != K::Unknown) b->BindKey(k);
+        hint(&b->transform(), "Keys", control);
+    };
+    bind(ui->gasButton, C::Gas);
+    bind(ui->turboControl, C::Turbo);
+    bind(ui->tiltBackButton, C::TiltBack);
+    bind(ui->tiltForwardButton, C::TiltForward);
+    bind(ui->pauseButton, C::Pause);
+    bind(ui->resumeButton, C::Pause);
+    if (ui->turboTutorialWindow) hint(&ui->turboTutorialWindow->transform(), "Panel/Picture/Keys", C::Turbo);
 }
 
 void KeyboardCarControls::Update() {
@@ -42,18 +54,16 @@ void KeyboardCarControls::Update() {
     if (!car || LevelController::isGameover || hw::Time::timeScale() == 0 || ReplayPlayer::IsPlaying()) return;
     const hw::Input& in = hw::Engine::Current().input();
     auto* ui = gameObject()->GetComponent<LevelUIController>();
-    auto held = [&](std::initializer_list<K> k, hw::Button* b) {
-        return Any(in, k, &hw::Input::GetKey) && b && b->isPressed();
-    };
+    auto held = [&](C control, hw::Button* b) { return Any(in, control, &hw::Input::GetKey) && b && b->isPressed(); };
     // The turbo takes the place of the gas while it runs. A phone player presses the gas again
     // once the turbo stops (released or run out); a keyboard player holds the key down, so the
     // held key presses it again here.
-    if (ui && held(kGas, ui->gasButton) && !car->isTurboEnabled && car->direction == 0 && car->isEnoughFuel)
+    if (ui && held(C::Gas, ui->gasButton) && !car->isTurboEnabled && car->direction == 0 && car->isEnoughFuel)
         car->GasDown();
-    if (ui && (Any(in, kTiltBack, &hw::Input::GetKeyUp) || Any(in, kTiltForward, &hw::Input::GetKeyUp))) {
-        if (held(kTiltBack, ui->tiltBackButton))
+    if (ui && (Any(in, C::TiltBack, &hw::Input::GetKeyUp) || Any(in, C::TiltForward, &hw::Input::GetKeyUp))) {
+        if (held(C::TiltBack, ui->tiltBackButton))
             car->TurnLeft();
-        else if (held(kTiltForward, ui->tiltForwardButton))
+        else if (held(C::TiltForward, ui->tiltForwardButton))
             car->TurnRight();
     }
 }

@@ -5,6 +5,7 @@
 
 // Every text key of the game, in the order of the text resource. Each key is written once here,
 // so a constant's value can never drift from its own name.
+// clang-format off
 #define HW_LSTRING_KEYS(X)                                                                        \
     X(INTRO) X(MAP) X(GARAGE) X(PLAY) X(GO) X(SETTINGS) X(LANGUAGE) X(INSTRUCTIONS) X(DESC)       \
     X(UPG_0) X(UPG_1) X(UPG_2) X(UPG_3) X(UPG_4) X(UPG_5) X(UPG_6) X(UPG_7)                       \
@@ -17,7 +18,12 @@
     X(OUTRO) X(ENDGAME) X(INSTRUCTIONSTEXT) X(CONTROLSTEXT) X(QUIT) X(AREYOUSURE)                 \
     X(LIKEIT) X(GIVEUS5) X(RATETHEGAME) X(RATEUS) X(LEVELCOMPLETED) X(VIEWADTORECEIVEREWARD)      \
     X(END) X(NEXTIN) X(DAILYBONUSNOTIFICATION) X(DONTMISSTHECHANCE) X(DAILYBONUS)                 \
-    X(WALLETOFCOIN) X(SHOP) X(SKIP) X(COLLECT) X(NOTSAVED)
+    X(WALLETOFCOIN) X(SHOP) X(SKIP) X(COLLECT) X(NOTSAVED)                                        \
+    X(CONTROLS) X(CONTROL_GAS) X(CONTROL_TILTBACK) X(CONTROL_TILTFORWARD) X(CONTROL_TURBO)        \
+    X(CONTROL_PAUSE) X(CONTROLS_KEYS) X(CONTROLS_PAD) X(CONTROLS_PRESSKEY)                        \
+    X(CONTROLS_PRESSBUTTON) X(CONTROLS_TAKEN) X(CONTROLS_NOTBINDABLE) X(CONTROLS_DEFAULTS)        \
+    X(CONTROLS_NOTSAVED)
+// clang-format on
 
 // The keys of the text resource as class-wide constants; each one's value is its own name.
 class LString {

@@ -6,6 +6,7 @@
 // The single texts of TextManager, each once: its field and where its text comes from (a key of
 // the text resource, or a fixed text), in the order they are filled and shown. The two upgrade
 // tables come between the two lists.
+// clang-format off
 #define HW_TEXTS_BEFORE_UPGRADES(X)                 \
     X(playText, Key(LString::PLAY))                 \
     X(mapText, Key(LString::MAP))                   \
@@ -47,7 +48,25 @@
     X(outOfFuelText, Key(LString::FAIL_1))                             \
     X(outOfTurboText, Key(LString::FAIL_2))                            \
     X(tooSlowText, Key(LString::FAIL_3))                               \
-    X(progressNotSavedText, Key(LString::NOTSAVED))
+    X(progressNotSavedText, Key(LString::NOTSAVED))                    \
+    HW_TEXTS_OF_CONTROLS(X)
+// The controls page's.
+#define HW_TEXTS_OF_CONTROLS(X)                                    \
+    X(controlsText, Key(LString::CONTROLS))                        \
+    X(controlGasText, Key(LString::CONTROL_GAS))                   \
+    X(controlTiltBackText, Key(LString::CONTROL_TILTBACK))         \
+    X(controlTiltForwardText, Key(LString::CONTROL_TILTFORWARD))   \
+    X(controlTurboText, Key(LString::CONTROL_TURBO))               \
+    X(controlPauseText, Key(LString::CONTROL_PAUSE))               \
+    X(controlsKeysText, Key(LString::CONTROLS_KEYS))               \
+    X(controlsPadText, Key(LString::CONTROLS_PAD))                 \
+    X(controlsPressKeyText, Key(LString::CONTROLS_PRESSKEY))       \
+    X(controlsPressButtonText, Key(LString::CONTROLS_PRESSBUTTON)) \
+    X(controlsTakenText, Key(LString::CONTROLS_TAKEN))             \
+    X(controlsNotBindableText, Key(LString::CONTROLS_NOTBINDABLE)) \
+    X(controlsDefaultsText, Key(LString::CONTROLS_DEFAULTS))       \
+    X(controlsNotSavedText, Key(LString::CONTROLS_NOTSAVED))
+// clang-format on
 
 // Chooses and stores the language and holds the upper-cased texts that the scenes' text
 // controllers copy into their labels. Class-wide only.

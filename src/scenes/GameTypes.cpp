@@ -17,6 +17,7 @@
 #include "level_ui/LevelUIController.h"
 #include "menu/CarUIObject.h"
 #include "menu/CheckpointUIObject.h"
+#include "menu/ControlsPage.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 #include "menu/MenuTextController.h"
@@ -76,6 +77,7 @@ void RegisterGameTypes() {
     hw::RegisterComponent<MenuController>("MenuController");
     hw::RegisterComponent<MenuMusicController>("MenuMusicController");
     hw::RegisterComponent<MenuTextController>("MenuTextController");
+    hw::RegisterComponent<ControlsPage>("ControlsPage");
     hw::RegisterComponent<ShopController>("ShopController");
     hw::RegisterComponent<TutorialArrowAnimation>("TutorialArrowAnimation");
     hw::RegisterComponent<TypeWriterEffect>("TypeWriterEffect");

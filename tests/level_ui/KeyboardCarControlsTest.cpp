@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/KeyNames.h"
+#include "state/ControlBindings.h"
 #include "state/GameData.h"
+#include "support/EngineTest.h"
 #include "vehicle/CarController.h"
 
 namespace {
@@ -88,6 +90,23 @@ TEST_F(DesktopControls, AGasKeyHeldThroughTheTurboDrivesOnWhenTheTurboStops) {
     EXPECT_EQ(car->direction, 0);
     Key(hw::Key::Space, false);
     EXPECT_EQ(car->direction, 1);
+}
+
+TEST_F(DesktopControls, ThePauseKeysOpenThePauseWindowAndResume) {
+    // A second key of the player's own beside P; Start on a controller.
+    ASSERT_EQ(ControlBindings::Bind(DrivingControl::Pause, 1, hw::Key::Tab).outcome, ControlBindings::Outcome::Bound);
+    Load(false);
+    LevelUIController& ui = *LevelController::Instance->levelUIController;
+    for (hw::Key open : {hw::Key::P, hw::Key::Tab, hw::Key::PadStart}) {
+        Key(open, true);
+        Key(open, false);
+        engine().RunFrames(FramesIn(0.6));  // real time: the game clock stands while paused
+        EXPECT_TRUE(ui.isPaused) << hw::KeyName(open);
+        Key(open, true);
+        Key(open, false);
+        engine().RunFrames(FramesIn(0.6));  // real time: the game clock stands while paused
+        EXPECT_FALSE(ui.isPaused) << hw::KeyName(open) << " resumes";
+    }
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ std::string Fixture(const std::string& name) {
 }  // namespace
 
 TEST(LString, KeysAreUniqueAndNamedLikeTheirConstants) {
-    EXPECT_EQ(LString::keyCount, 67u);
+    EXPECT_EQ(LString::keyCount, 81u);
     std::set<std::string_view> unique(LString::allKeys.begin(), LString::allKeys.end());
     EXPECT_EQ(unique.size(), LString::allKeys.size());
     EXPECT_EQ(LString::UPG_3_DESC, "UPG_3_DESC");
     EXPECT_EQ(LString::VIEWADTORECEIVEREWARD, "VIEWADTORECEIVEREWARD");
     EXPECT_EQ(LString::allKeys.front(), "INTRO");
-    EXPECT_EQ(LString::allKeys.back(), "NOTSAVED");
+    EXPECT_EQ(LString::allKeys.back(), "CONTROLS_NOTSAVED");
 }
 
 // The shipped resource carries exactly the keys of LString, each with a text in all seven

@@ -40,7 +40,7 @@ TEST_F(LocalizationTest, TextsCommandPrintsTheGivenLanguageWithoutStoringIt) {
     EXPECT_EQ(json["tooSlowText"], "ZU LANGSAM!");
     EXPECT_EQ(json["coinSpriteSuffix"], " <sprite=0>");
     EXPECT_EQ(json["languageIdx"], 1);
-    EXPECT_EQ(json.size(), 10u + 2u + 30u + 2u);
+    EXPECT_EQ(json.size(), 10u + 2u + 30u + 14u + 2u);
     EXPECT_FALSE(hw::PrefsStore::IsOpen() && hw::PrefsStore::HasKey(PrefKeys::languageIdx));
 }
 

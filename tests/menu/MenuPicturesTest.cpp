@@ -164,7 +164,8 @@ TEST_F(MenuPictures, EveryTextFitsItsBoxAndEveryControlIsOnScreenInEveryLanguage
 }
 
 // The intro (its whole story), the first visit's garage with the tutorial's arrows, the settings
-// window, the quit window and the game-finished window, in the seven languages on both screens.
+// window, the quit window, the controls page and the game-finished window, in the seven languages
+// on both screens.
 TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageAndWindowShape) {
     for (const hwtest::ScreenShape& shape : hwtest::kScreenShapes) {
         const int w = shape.width, h = shape.height;
@@ -204,6 +205,26 @@ TEST_F(MenuPictures, EveryWindowAndTheIntroFitInEveryLanguageAndWindowShape) {
                 menu().CloseActualWindow();
                 Wait(0.5f);
             }
+            // The controls page, reached from the settings window: waiting for a controller's
+            // button, then a key refused with the control that holds it named.
+            Tap("Canvas/Garage/SettingsButton");
+            Wait(0.5f);
+            Tap("Canvas/SettingsWindow/ControlsButton");
+            Wait(0.5f);
+            ASSERT_TRUE(Active("Canvas/ControlsWindow"));
+            Tap("Canvas/ControlsWindow/TiltForward/Pad");
+            CheckTexts("controls waiting for a button", 20);
+            Key(hw::Key::PadB);
+            Tap("Canvas/ControlsWindow/TiltForward/Key1");
+            Key(hw::Key::Space);
+            CheckTexts("controls refusing a key", 20);
+            // Fifteen cells, the defaults and the close button.
+            CheckControls("controls", {"Canvas/ControlsWindow"}, 17);
+            Save("controls");
+            Key(hw::Key::Escape);
+            Wait(0.5f);
+            menu().CloseActualWindow();
+            Wait(0.5f);
             menu().GameFinishedWindowIn();
             Wait(0.5f);
             CheckTexts("game finished", 1);

@@ -59,7 +59,7 @@ TEST(LazyLibraries, HeadlessCommandsLoadNoneOfTheWindowsLibraries) {
         {"campaign --max-runs 1", false},
         {"save show" + dir, false},
         {"texts" + dir, false},
-        {"--headless --scene lvl_1_1 --seconds 3" + dir, false},
+        {"--headless --scene lvl_1_1 --seconds 3" + dir, true},
         {"--headless --seconds 9" + dir, true},
     };
     for (const Run& r : runs) {

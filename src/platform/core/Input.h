@@ -6,13 +6,24 @@
 
 namespace hw {
 
-// Keys the game and its desktop controls use (a small, platform-neutral set).
+// Keys the game and its desktop controls use, and those a player may bind to a driving control
+// (platform-neutral; KeyNames.h names them). Both shifts are one Shift, and so on.
+// clang-format off
 enum class Key : std::uint8_t {
     Unknown, Left, Right, Up, Down, Space, Escape, Return, Shift, A, D, W, S, P, M, F3, F11, F12,
+    B, C, E, F, G, H, I, J, K, L, N, O, Q, R, T, U, V, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, KeypadEnter,
+    Tab, Backspace, Ctrl, Alt, Insert, Delete, Home, End, PageUp, PageDown,
+    Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Backslash, Minus, Equals, Backquote,
+    F1, F2, F4, F5, F6, F7, F8, F9, F10,
     // A game controller's buttons (the stick's and triggers' halves count as buttons).
     PadA, PadB, PadX, PadY, PadLeft, PadRight, PadUp, PadDown, PadLeftShoulder, PadRightShoulder, PadStart, PadBack,
     Count
 };
+// clang-format on
+
+constexpr bool IsPadKey(Key k) { return k >= Key::PadA && k < Key::Count; }
 
 // Keyboard and pointer state of the current frame. Events posted by the platform layer (or a
 // test) take effect at the start of the next frame, in the order they came.

@@ -7,6 +7,14 @@
 namespace hw {
 namespace {
 Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) {
+        static constexpr Key kLetters[] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                           Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                           Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        return kLetters[k - SDLK_a];
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Key(int(Key::Keypad1) + (k - SDLK_KP_1));
     switch (k) {
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
@@ -17,13 +25,41 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_RETURN: return Key::Return;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return Key::Shift;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        case SDLK_w: return Key::W;
-        case SDLK_s: return Key::S;
-        case SDLK_p: return Key::P;
-        case SDLK_m: return Key::M;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Key::Ctrl;
+        case SDLK_LALT:
+        case SDLK_RALT: return Key::Alt;
+        case SDLK_KP_0: return Key::Keypad0;
+        case SDLK_KP_ENTER: return Key::KeypadEnter;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_INSERT: return Key::Insert;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_COMMA: return Key::Comma;
+        case SDLK_PERIOD: return Key::Period;
+        case SDLK_SLASH: return Key::Slash;
+        case SDLK_SEMICOLON: return Key::Semicolon;
+        case SDLK_QUOTE: return Key::Quote;
+        case SDLK_LEFTBRACKET: return Key::LeftBracket;
+        case SDLK_RIGHTBRACKET: return Key::RightBracket;
+        case SDLK_BACKSLASH: return Key::Backslash;
+        case SDLK_MINUS: return Key::Minus;
+        case SDLK_EQUALS: return Key::Equals;
+        case SDLK_BACKQUOTE: return Key::Backquote;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F2: return Key::F2;
         case SDLK_F3: return Key::F3;
+        case SDLK_F4: return Key::F4;
+        case SDLK_F5: return Key::F5;
+        case SDLK_F6: return Key::F6;
+        case SDLK_F7: return Key::F7;
+        case SDLK_F8: return Key::F8;
+        case SDLK_F9: return Key::F9;
+        case SDLK_F10: return Key::F10;
         case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
         default: return Key::Unknown;

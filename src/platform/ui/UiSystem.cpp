@@ -313,6 +313,18 @@ void UiSystem::HandleInput(const Input& in) {
         else
             PointerUp(e.screen, e.pointer);
     }
+    if (keyCapture_) {
+        // Taken whole, Esc too: nothing else hears a key this frame (nor quits on Esc).
+        backHandled_ = true;
+        for (int k = 1; k < int(Key::Count); ++k)
+            if (in.GetKeyDown(Key(k))) {
+                auto taker = std::move(keyCapture_);
+                keyCapture_ = nullptr;
+                taker(Key(k));
+                break;
+            }
+        return;
+    }
 
     // A key a button took this frame moves no focus.
     bool taken[int(Key::Count)] = {};

@@ -97,6 +97,12 @@ public:
     // A back press was taken this frame (so the app does not also treat Esc as quit).
     bool backHandled() const { return backHandled_; }
 
+    // The next key or controller button pressed goes to `taker` alone (a controls page choosing
+    // a binding): while one waits, no key moves the focus, presses a button or goes back, and
+    // the pointer still works. A new capture replaces the waiting one.
+    void CaptureNextKey(std::function<void(Key)> taker) { keyCapture_ = std::move(taker); }
+    void CancelKeyCapture() { keyCapture_ = nullptr; }
+
     // Engine bookkeeping.
     void Register(Canvas* c) { canvases_.Add(c); }
     void Unregister(Canvas* c) { canvases_.Remove(c); }
@@ -150,6 +156,7 @@ private:
     std::vector<BackHandler> backHandlers_;
     int nextBackId_ = 1;
     bool backHandled_ = false;
+    std::function<void(Key)> keyCapture_;
 };
 
 }  // namespace hw
