@@ -45,8 +45,19 @@ void SimulateSetUp(benchmark::State& state, const char* scene, const char* car) 
     }
 }
 
-BENCHMARK_CAPTURE(SimulateSection, lvl_3_3_car2_full, "lvl_3_3", "2")->Unit(benchmark::kMillisecond);
+// Every section with its stage's car at full levels: the whole world of each, every zombie,
+// stack and barrel in play.
 BENCHMARK_CAPTURE(SimulateSection, lvl_1_1_car0_full, "lvl_1_1", "0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_1_2_car0_full, "lvl_1_2", "0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_1_3_car0_full, "lvl_1_3", "0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_2_1_car1_full, "lvl_2_1", "1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_2_2_car1_full, "lvl_2_2", "1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_2_3_car1_full, "lvl_2_3", "1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_3_1_car2_full, "lvl_3_1", "2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_3_2_car2_full, "lvl_3_2", "2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_3_3_car2_full, "lvl_3_3", "2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_4_1_car3_full, "lvl_4_1", "3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SimulateSection, lvl_4_2_car3_full, "lvl_4_2", "3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateSection, lvl_4_3_car3_full, "lvl_4_3", "3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SimulateSetUp, lvl_4_3_car3, "lvl_4_3", "3")->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -9,17 +9,19 @@
 #include "level/LevelController.h"
 #include "level/RunStats.h"
 #include "level_ui/LevelUIController.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ClassState.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/Random.h"
 #include "replay/ReplayLibrary.h"
+#include "scenes/SceneFile.h"
 #include "state/GameController.h"
 #include "state/CoinManager.h"
+#include "state/GameController.h"
 #include "vehicle/CarController.h"
 
 namespace {
@@ -52,6 +54,8 @@ HeadlessGame::HeadlessGame(const std::optional<std::string>& dataDir, std::uint6
     // Nothing of a run on no save outlives the command, its replay neither.
     ReplayLibrary::keepsRuns = !ownDir_;
     hw::Random::Seed(seed);
+    // Run after run in one process (the campaign, a benchmark): each scene file is parsed once.
+    hw::KeepParsedSceneFiles(true);
     // The world alone: nothing asks what a window would draw.
     hw::EngineOptions options;
     options.drawQueries = false;
@@ -115,18 +119,22 @@ std::optional<nlohmann::ordered_json> PlaySection(hw::Engine& engine, const Sect
     float distance = LevelController::isGameover ? LevelController::distance
                                                   : std::fabs(run->carController->transform().position().x - start);
     const bool paid = ui && ui->canSkip;
+    // The kinds that were hit: every kind in the section has its counter from the start.
+    std::map<std::string, int> zombiesByKind;
+    for (const auto& [kind, hits] : RunStats::zombiesByKind)
+        if (hits > 0) zombiesByKind.emplace(kind, hits);
     return nlohmann::ordered_json{
         {"outcome", outcome},
         {"distance", distance},
-        {"averageSpeed", LevelController::isGameover ? runAverageSpeed
-                                                      : (run->runTime() > 0 ? distance / run->runTime() : 0.0f)},
+        {"averageSpeed",
+         LevelController::isGameover ? runAverageSpeed : (run->runTime() > 0 ? distance / run->runTime() : 0.0f)},
         {"time", run->runTime()},
         {"zombiesHit", LevelController::zombiesHit},
         {"zombieCoins", LevelController::zombieCoins},
         {"fuelLeft", run->carController->fuelAmount},
         {"cratesBroken", RunStats::cratesBroken},
         {"barrelsExploded", RunStats::barrelsExploded},
-        {"zombiesByKind", RunStats::zombiesByKind},
+        {"zombiesByKind", zombiesByKind},
         {"slowMotionSeconds", slowMotionSeconds},
         {"sectionLength", run->finishPosition->transform().position().x - start},
         {"coinsEarned", paid ? ui->totalCoins : 0},

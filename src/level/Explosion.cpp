@@ -25,6 +25,8 @@ void Explosion::Reflect(hw::Fields<Explosion>& f) {
 }
 
 void Explosion::Start() {
+    // Room for everything a blast can reach, so the blast itself allocates nothing.
+    inReach_.reserve(64);
     explosionImpuls = hw::Random::Range(4.0f, 7.0f);
     layerMask = 0x20900;
 }
@@ -89,11 +91,11 @@ void Explosion::Push(hw::Rigidbody2D& body, float pushForce) {
 void Explosion::SlowMotion() {
     // Bound to no object and run on real time: the clock comes back to full speed even if the
     // barrel or the whole level has gone by then, and the slowed clock does not slow the tweens.
-    LevelController* run = LevelController::Instance.get();
-    hw::WeakRef<LevelMusicController> music(run ? run->levelMusicController : nullptr);
-    auto apply = [music](float value) {
+    // The music is the run's at each call, so the callbacks hold nothing and allocate nothing.
+    auto apply = [](float value) {
         hw::Time::SetTimeScale(value);
-        if (LevelMusicController* m = music.get()) m->SetPitch(value);
+        LevelController* run = LevelController::Instance.get();
+        if (LevelMusicController* m = run ? run->levelMusicController : nullptr) m->SetPitch(value);
     };
     hw::TweenService& tweens = hw::Engine::Current().tweens();
     tweens.Value(nullptr, 1, 0.15f, 0.4f).SetOnUpdate(apply);

@@ -19,6 +19,13 @@ void Obstacle::Reflect(hw::Fields<Obstacle>& f) {
         "boxColl2D", &Obstacle::boxColl2D)("obstacleParts", &Obstacle::obstacleParts);
 }
 
+// A pooled crate wakes as its pool fills, at the load; its first start in play then
+// allocates nothing.
+void Obstacle::Awake() {
+    cratePartsPosition.reserve(obstacleParts.size());
+    cratePartsRotation.reserve(obstacleParts.size());
+}
+
 void Obstacle::Start() {
     cratePartsCount = int(obstacleParts.size());
     destroyedCratePartsCount = 0;

@@ -29,6 +29,7 @@ public:
     int destroyedCratePartsCount = 0;
     bool isDestroyed = false;
 
+    void Awake() override;
     void Start() override;
     void OnCollisionEnter2D(const hw::Collision2D& collision) override;
     // Bursts the crate into its pieces; a broken crate stays broken until it is rebuilt.

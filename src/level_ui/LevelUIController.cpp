@@ -303,30 +303,26 @@ void LevelUIController::ShowWarningText(int warningId) {
     }
     label->color.a = 0;
     label->gameObject()->SetActive(true);
-    hw::WeakRef<hw::Label> ref(label);
-    hw::WeakRef<LevelUIController> self(this);
+    // The tweens belong to the label's object, so they end with it; the callbacks hold no more
+    // than this controller, the slot and the warning, which fit without an allocation (the
+    // car's step shows warnings).
     Tweens()
         .Value(label->gameObject(), 0, 1, 0.2f)
-        .SetOnUpdate([ref](float a) {
-            if (hw::Label* l = ref.get()) l->color.a = a;
-        })
-        .SetOnComplete([ref, self, warningId] {
-            if (LevelController::isGameover || !ref) return;
+        .SetOnUpdate([label](float a) { label->color.a = a; })
+        .SetOnComplete([this, slot, warningId] {
+            hw::Label* l = warningTexts[size_t(slot)];
+            if (LevelController::isGameover || !l) return;
             Tweens()
-                .Value(ref->gameObject(), 1, 0, 0.2f)
+                .Value(l->gameObject(), 1, 0, 0.2f)
                 .SetDelay(2.5f)
-                .SetOnUpdate([ref](float a) {
-                    if (hw::Label* l = ref.get()) l->color.a = a;
-                })
-                .SetOnComplete([ref, self, warningId] {
-                    if (hw::Label* l = ref.get()) l->gameObject()->SetActive(false);
-                    LevelUIController* ui = self.get();
-                    if (!ui) return;
-                    if (warningId == 1) ui->isFuelWarningOnScreen = false;
-                    if (warningId == 2) ui->isTurboWarningOnScreen = false;
+                .SetOnUpdate([l](float a) { l->color.a = a; })
+                .SetOnComplete([this, slot, warningId] {
+                    if (hw::Label* done = warningTexts[size_t(slot)]) done->gameObject()->SetActive(false);
+                    if (warningId == 1) isFuelWarningOnScreen = false;
+                    if (warningId == 2) isTurboWarningOnScreen = false;
                     if (warningId == 3) {
-                        ui->isSlowSpeedWarningOnScreen = false;
-                        ui->tooSlowTextId = -1;
+                        isSlowSpeedWarningOnScreen = false;
+                        tooSlowTextId = -1;
                     }
                 });
         });

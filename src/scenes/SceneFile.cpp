@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/core/GameObject.h"
@@ -27,6 +28,41 @@ const std::set<std::string, std::less<>> kObjectKeys = {"name",       "tag",    
 // What a copy of a prefab may change on an object inside the copy.
 const std::set<std::string, std::less<>> kOverrideKeys = {"tag",   "layer",      "active", "position",
                                                           "rotation", "scale", "components", "comment"};
+
+// Scene and prefab files as parsed, kept while the cache is on: a process that loads section
+// after section (the campaign) parses each file once. An entry holds for the very text it was
+// parsed from, so a file changed on disk is parsed again. Reads run on threads of their own.
+struct ParsedFile {
+    std::string text;
+    std::shared_ptr<const json> doc;
+};
+std::mutex g_parsedLock;
+bool g_parsedOn = false;
+// Never destroyed: taking a section's documents apart as the process ends would be work for
+// nothing.
+std::map<std::string, ParsedFile, std::less<>>& g_parsed = *new std::map<std::string, ParsedFile, std::less<>>;
+
+// The document of a file, or null with `error` (the file's own message, without its name).
+std::shared_ptr<const json> ParsedDocument(const std::filesystem::path& path, std::string& error, bool& unreadable) {
+    unreadable = false;
+    std::optional<std::string> text = ReadTextFile(path, error);
+    if (!text) {
+        unreadable = true;
+        return nullptr;
+    }
+    const std::string key = path.string();
+    {
+        std::lock_guard<std::mutex> hold(g_parsedLock);
+        if (g_parsedOn)
+            if (auto it = g_parsed.find(key); it != g_parsed.end() && it->second.text == *text) return it->second.doc;
+    }
+    std::optional<json> parsed = ParseJsonText(*text, error);
+    if (!parsed) return nullptr;
+    auto doc = std::make_shared<const json>(std::move(*parsed));
+    std::lock_guard<std::mutex> hold(g_parsedLock);
+    if (g_parsedOn) g_parsed[key] = {std::move(*text), doc};
+    return doc;
+}
 
 // A prefab named by its file rather than by the scene's "prefabs" map.
 bool IsPrefabFile(std::string_view key) { return key.size() > 5 && key.substr(key.size() - 5) == ".json"; }
@@ -60,6 +96,7 @@ public:
 private:
     struct TemplateState {
         const json* spec = nullptr;
+        std::string defaultName;  // the root's name when the spec gives none
         GameObject* root = nullptr;
         bool reading = false;
         bool done = false;
@@ -86,7 +123,10 @@ private:
     std::map<std::string, TemplateState, std::less<>> templates_;
     // The prefabs being built, outermost first: a copy of one of them inside another is a cycle.
     std::vector<std::string> building_;
-    std::vector<std::unique_ptr<json>> ownedSpecs_;
+    // The prefab files' documents, shared with the cache of parsed files.
+    std::vector<std::shared_ptr<const json>> prefabDocs_;
+    // The name for the root of the prefab about to be built, when its spec has none.
+    std::string rootName_;
     const ReadProgress& progress_;
     void Report(float share) const {
         if (progress_) progress_(share);
@@ -121,10 +161,8 @@ bool Builder::Build(const json& doc) {
                 Fail("the prefab \"" + name + "\" is not an object");
                 return false;
             }
-            auto spec = std::make_unique<json>(value);
-            if (!spec->contains("name")) (*spec)["name"] = name;
-            templates_[name].spec = spec.get();
-            ownedSpecs_.push_back(std::move(spec));
+            templates_[name].spec = &value;
+            templates_[name].defaultName = name;
         }
         for (auto& [name, state] : templates_)
             if (!Template(name)) return false;
@@ -154,24 +192,20 @@ bool Builder::LoadPrefabFile(const std::string& file, const std::string& key, co
     }
     auto path = Paths::Resource(file);
     std::string error;
-    std::optional<std::string> text = ReadTextFile(path, error);
-    if (!text) {
-        Fail("the prefab file " + path.string() + named + " cannot be read: " + error);
+    bool unreadable = false;
+    std::shared_ptr<const json> spec = ParsedDocument(path, error, unreadable);
+    if (!spec) {
+        Fail(unreadable ? "the prefab file " + path.string() + named + " cannot be read: " + error
+                        : "the prefab file " + path.string() + " is " + error);
         return false;
     }
-    std::optional<json> parsed = ParseJsonText(*text, error);
-    if (!parsed) {
-        Fail("the prefab file " + path.string() + " is " + error);
-        return false;
-    }
-    auto spec = std::make_unique<json>(std::move(*parsed));
     if (!spec->is_object()) {
         Fail("the prefab file " + path.string() + " does not hold one object");
         return false;
     }
-    if (!spec->contains("name")) (*spec)["name"] = defaultName;
     templates_[key].spec = spec.get();
-    ownedSpecs_.push_back(std::move(spec));
+    templates_[key].defaultName = defaultName;
+    prefabDocs_.push_back(std::move(spec));
     return true;
 }
 
@@ -202,6 +236,7 @@ GameObject* Builder::Template(const std::string& key) {
     current_ = nullptr;
     SetFieldPath("");
     std::vector<PendingFields> pending;
+    rootName_ = t->defaultName;
     GameObject* root = BuildObject(*t->spec, nullptr, true, pending);
     if (root) scene_.NameTemplate(key, root);
     bool ok = root && ReadFields(pending, {root});
@@ -228,6 +263,8 @@ bool Builder::CheckKeys(const json& spec, const std::set<std::string, std::less<
 
 GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTemplate,
                                  std::vector<PendingFields>& out) {
+    // Only a prefab's root takes the name it is known by.
+    const std::string defaultName = std::exchange(rootName_, {});
     if (!spec.is_object()) {
         Fail("every object must be a JSON object");
         return nullptr;
@@ -243,6 +280,7 @@ GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTem
             return nullptr;
         }
         std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        if (!spec.contains("name")) name = defaultName;
         if (name.empty()) {
             if (parent) current_ = parent->gameObject();
             Fail("an object needs a \"name\"");
@@ -254,6 +292,7 @@ GameObject* Builder::BuildObject(const json& spec, Transform* parent, bool asTem
     if (asTemplate && !parent) templates_[templateName_].root = o;
     current_ = o;
     if (!ApplyObjectKeys(o, spec)) return nullptr;
+    if (!spec.contains("name") && !defaultName.empty()) o->SetName(defaultName);
     if (spec.contains("components") && !AddComponents(o, spec["components"], out, spec.contains("prefab")))
         return nullptr;
     if (spec.contains("overrides") && !ApplyOverrides(o, spec["overrides"], out)) return nullptr;
@@ -519,13 +558,19 @@ SceneReadResult ReadSceneDocument(const json& doc, const std::string& label, con
     return {std::move(scene), {}, nullptr};
 }
 
+void KeepParsedSceneFiles(bool on) {
+    std::lock_guard<std::mutex> hold(g_parsedLock);
+    g_parsedOn = on;
+    if (!on) g_parsed.clear();
+}
+
 SceneReadResult ReadSceneFile(const std::string& name, int buildIndex, const ReadProgress& progress) {
     auto file = Paths::Resource("scenes/" + name + ".json");
     std::string error;
-    std::optional<std::string> text = ReadTextFile(file, error);
-    if (!text) return {nullptr, file.string() + ": the scene file cannot be read: " + error, nullptr};
-    std::optional<json> doc = ParseJsonText(*text, error);
-    if (!doc) return {nullptr, file.string() + ": " + error, nullptr};
+    bool unreadable = false;
+    std::shared_ptr<const json> doc = ParsedDocument(file, error, unreadable);
+    if (!doc)
+        return {nullptr, file.string() + (unreadable ? ": the scene file cannot be read: " : ": ") + error, nullptr};
     if (progress) progress(kParsed);
     return ReadSceneDocument(*doc, file.string(), name, buildIndex, progress);
 }

@@ -24,11 +24,12 @@ void CameraShake::Start() {
 void CameraShake::ShakeCamera() {
     // A new shake cuts the running one off; it ends by restoring the rotation recorded at start.
     StopAllCoroutines();
-    StartCoroutine(ShakeRotation(originalRot, duration, speed, magnitude, damper));
+    // The damper curve is read where it lies: copying it into each shake would allocate.
+    StartCoroutine(ShakeRotation(originalRot, duration, speed, magnitude, &damper));
 }
 
 hw::Routine CameraShake::ShakeRotation(hw::Vec3 original, float length, float noiseSpeed, float strength,
-                                      hw::AnimationCurve curve) {
+                                       const hw::AnimationCurve* curve) {
     float elapsed = 0;
     for (;;) {
         if (!mainCamera) co_return;
@@ -37,7 +38,7 @@ hw::Routine CameraShake::ShakeRotation(hw::Vec3 original, float length, float no
             co_return;
         }
         elapsed += hw::Time::deltaTime();
-        float m = curve.empty() ? strength : curve.Evaluate(elapsed / length) * strength;
+        float m = curve->empty() ? strength : curve->Evaluate(elapsed / length) * strength;
         float t = hw::Time::time();
         float noiseY = hw::PerlinNoise(0, t * noiseSpeed);
         float noiseZ = hw::PerlinNoise(0.5f, t * noiseSpeed * 0.5f);

@@ -25,5 +25,6 @@ public:
     static void Reflect(hw::Fields<CameraShake>& f);
 
 private:
-    hw::Routine ShakeRotation(hw::Vec3 original, float duration, float speed, float magnitude, hw::AnimationCurve damper);
+    hw::Routine ShakeRotation(hw::Vec3 original, float duration, float speed, float magnitude,
+                              const hw::AnimationCurve* damper);
 };

@@ -39,19 +39,20 @@ void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
 
 void Gun::AnimateMuzzleFlash() {
     hw::TweenService& tweens = hw::Engine::Current().tweens();
-    if (muzzleFlash) {
-        hw::Color c = muzzleFlash->color;
-        hw::SpriteRenderer* flash = muzzleFlash;
-        tweens.Value(flash->gameObject(), 0, 1, 0.05f).SetLoopPingPong(2).SetOnUpdate([flash, c](float a) {
-            flash->color = {c.r, c.g, c.b, a};
+    // The tweens change only the alpha, so the flash's own colour is read as it goes: two
+    // pointers fit in the callback without an allocation.
+    hw::SpriteRenderer* flash = muzzleFlash;
+    if (flash)
+        tweens.Value(flash->gameObject(), 0, 1, 0.05f).SetLoopPingPong(2).SetOnUpdate([flash](float a) {
+            flash->color.a = a;
         });
-    }
-    if (muzzleFlashAdditive && muzzleFlash) {
-        hw::Color c = muzzleFlash->color;
+    if (muzzleFlashAdditive && flash) {
         hw::SpriteRenderer* glow = muzzleFlashAdditive;
         tweens.Value(glow->gameObject(), 0, 0.6f, 0.05f)
             .SetDelay(0.05f)
             .SetLoopPingPong(2)
-            .SetOnUpdate([glow, c](float a) { glow->color = {c.r, c.g, c.b, a}; });
+            .SetOnUpdate([glow, flash](float a) {
+                glow->color = {flash->color.r, flash->color.g, flash->color.b, a};
+            });
     }
 }

@@ -83,6 +83,8 @@ hw::Vec2 Zombie::CarThrow() const {
 }
 
 void Zombie::ApplyMassRule(float weightCoef, float centreDrop) {
+    // The kind's counter is there before the first hit, which then allocates nothing.
+    RunStats::zombiesByKind.try_emplace(type().name, 0);
     const float mass = weightCoef * float(LevelController::obstacleWeightsCoef);
     if (_rigidbody2D) {
         if (centreDrop != 0) {

@@ -21,7 +21,10 @@ float TrackEntry::AnimationTime() const {
     return float(std::min(trackTime, d));
 }
 
-AnimationState::AnimationState(SkeletonDataRef data) : data_(std::move(data)) {}
+AnimationState::AnimationState(SkeletonDataRef data) : data_(std::move(data)) {
+    // A zombie that comes into view listens to its feet; made with the skeleton, at the load.
+    subscribers_.reserve(4);
+}
 
 TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
     if (track < 0) return nullptr;

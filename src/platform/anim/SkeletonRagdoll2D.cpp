@@ -50,9 +50,16 @@ SkeletonAnimation* SkeletonRagdoll2D::Animation() const {
     return skeletonAnimation ? skeletonAnimation : GetComponent<SkeletonAnimation>();
 }
 
-Rigidbody2D* SkeletonRagdoll2D::RootRigidbody() const { return parts_.empty() ? nullptr : parts_.front().body.get(); }
+SkeletonRagdoll2D::SkeletonRagdoll2D() = default;
+SkeletonRagdoll2D::~SkeletonRagdoll2D() = default;
+
+// The parts made at Apply come alive there; until then the ragdoll has no bodies.
+Rigidbody2D* SkeletonRagdoll2D::RootRigidbody() const {
+    return !applied_ || parts_.empty() ? nullptr : parts_.front().body.get();
+}
 
 Rigidbody2D* SkeletonRagdoll2D::BodyOfBone(std::string_view bone) const {
+    if (!applied_) return nullptr;
     const SkeletonAnimation* anim = Animation();
     int index = anim ? anim->skeleton().FindBone(bone) : -1;
     for (const Part& p : parts_)
@@ -60,16 +67,20 @@ Rigidbody2D* SkeletonRagdoll2D::BodyOfBone(std::string_view bone) const {
     return nullptr;
 }
 
-void SkeletonRagdoll2D::BoneVelocities(SkeletonAnimation& anim, std::vector<Vec2>& linear,
-                                       std::vector<float>& angular) const {
+void SkeletonRagdoll2D::BoneVelocities(SkeletonAnimation& anim) {
     const Skeleton& skeleton = anim.skeleton();
     const RagdollData& ragdoll = skeleton.data().ragdoll;
     const Affine2 toWorld = anim.transform().LocalToWorld();
+    std::vector<Vec2>& linear = linear_;
+    std::vector<float>& angular = angular_;
     linear.assign(ragdoll.bones.size(), {});
     angular.assign(ragdoll.bones.size(), 0);
     // The animation's own motion: the pose a moment ago against the pose now.
     if (anim.isActiveAndEnabled()) {
-        Skeleton before(skeleton.dataRef());
+        if (!earlier_ || earlier_->dataRef() != skeleton.dataRef())
+            earlier_ = std::make_unique<Skeleton>(skeleton.dataRef());
+        Skeleton& before = *earlier_;
+        before.SetToSetupPose();
         anim.state().ApplyEarlier(before, double(kVelocitySample) * anim.state().timeScale);
         before.UpdateWorldTransform();
         for (size_t i = 0; i < ragdoll.bones.size(); ++i) {
@@ -105,10 +116,17 @@ void SkeletonRagdoll2D::Apply() {
         return;
     }
     applied_ = true;
-    std::vector<Vec2> linear;
-    std::vector<float> angular;
-    BoneVelocities(*anim, linear, angular);
-    MakeBodies(*anim, linear, angular);
+    BoneVelocities(*anim);
+    // Made at the wake-up unless the skeleton came later, or another one.
+    if (parts_.empty() || builtFor_ != skeleton.dataRef()) BuildParts(skeleton.dataRef());
+    PlaceParts(*anim, linear_, angular_);
+}
+
+void SkeletonRagdoll2D::Awake() {
+    const SkeletonAnimation* anim = Animation();
+    if (!anim || applied_ || !parts_.empty()) return;
+    // The animation's field: its skeleton may not be made yet if it wakes after this.
+    if (anim->skeletonData && !anim->skeletonData->ragdoll.empty()) BuildParts(anim->skeletonData);
 }
 
 void SkeletonRagdoll2D::OnDisable() {
@@ -116,6 +134,7 @@ void SkeletonRagdoll2D::OnDisable() {
     Destroy(container_.get());
     container_.reset();
     parts_.clear();
+    builtFor_.reset();
     restPlaces_.clear();
 }
 
@@ -125,68 +144,93 @@ void SkeletonRagdoll2D::OnEnable() {
     SkeletonAnimation* anim = Animation();
     if (!anim || !anim->gameObject()->activeInHierarchy()) return;
     const size_t n = anim->skeleton().data().ragdoll.bones.size();
-    MakeBodies(*anim, std::vector<Vec2>(n), std::vector<float>(n, 0.0f));
+    BuildParts(anim->skeleton().dataRef());
+    PlaceParts(*anim, std::vector<Vec2>(n), std::vector<float>(n, 0.0f));
 }
 
-void SkeletonRagdoll2D::MakeBodies(SkeletonAnimation& anim, const std::vector<Vec2>& linear,
-                                   const std::vector<float>& angular) {
-    Skeleton& skeleton = anim.skeleton();
-    const SkeletonData& data = skeleton.data();
+void SkeletonRagdoll2D::BuildParts(const SkeletonDataRef& dataRef) {
+    // A set made for another skeleton, never switched on: it goes at the end of the frame.
+    if (GameObject* old = container_.get()) Destroy(old);
+    parts_.clear();
+    builtFor_ = dataRef;
+    const SkeletonData& data = *dataRef;
+    SkeletonAnimation* anim = Animation();
     // Limits count from the setup pose: each hinge's reference is the setup angle between its
     // two bones, taken the same way round as the animated angle it starts from.
-    Skeleton setup(skeleton.dataRef());
+    Skeleton setup(dataRef);
+    if (!earlier_ || earlier_->dataRef() != dataRef) earlier_ = std::make_unique<Skeleton>(dataRef);
+    linear_.reserve(data.ragdoll.bones.size());
+    angular_.reserve(data.ragdoll.bones.size());
+    restPlaces_.reserve(data.ragdoll.bones.size());
     const int group = NextCollisionGroup();
-    // Built switched off, then woken together, so every hinge finds its parent's body made.
-    Scene* scene = anim.gameObject()->scene();
-    GameObject* container = scene->CreateObject("Ragdoll", &anim.transform());
+    // Built switched off, then woken together at Apply, so every hinge finds its parent's body.
+    Scene* scene = anim->gameObject()->scene();
+    GameObject* container = scene->CreateObject("Ragdoll", &anim->transform());
     container_ = container;
     container->SetActive(false);
-    container->SetLayer(layer.index);
     for (size_t i = 0; i < data.ragdoll.bones.size(); ++i) {
         const RagdollBoneData& r = data.ragdoll.bones[i];
         const BoneData& boneData = data.bones[size_t(r.bone)];
-        const Affine2& m = skeleton.bones()[size_t(r.bone)].world;
         Part part;
         part.bone = r.bone;
-        part.scale = ScaleOf(m);
         GameObject* o = scene->CreateObject(boneData.name, &container->transform());
+        auto* body = o->AddComponent<Rigidbody2D>();
+        if (r.circle)
+            part.shape = o->AddComponent<CircleCollider2D>();
+        else
+            part.shape = o->AddComponent<BoxCollider2D>();
+        part.shape->collisionGroup = group;
+        if (r.jointParent >= 0) {
+            const int parentBone = data.ragdoll.bones[size_t(r.jointParent)].bone;
+            part.restAngle =
+                AngleOf(setup.bones()[size_t(r.bone)].world) - AngleOf(setup.bones()[size_t(parentBone)].world);
+            part.hinge = o->AddComponent<HingeJoint2D>();
+            part.hinge->connectedBody = parts_[size_t(r.jointParent)].body.get();
+            part.hinge->useLimits = r.hasLimits;
+            part.hinge->limits = {r.minAngle, r.maxAngle};
+        }
+        part.body = body;
+        parts_.push_back(part);
+    }
+}
+
+void SkeletonRagdoll2D::PlaceParts(SkeletonAnimation& anim, const std::vector<Vec2>& linear,
+                                   const std::vector<float>& angular) {
+    Skeleton& skeleton = anim.skeleton();
+    const SkeletonData& data = skeleton.data();
+    GameObject* container = container_.get();
+    if (!container) return;
+    container->SetLayer(layer.index);
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        Part& part = parts_[i];
+        Rigidbody2D* body = part.body.get();
+        if (!body) continue;
+        const RagdollBoneData& r = data.ragdoll.bones[i];
+        const BoneData& boneData = data.bones[size_t(r.bone)];
+        const Affine2& m = skeleton.bones()[size_t(r.bone)].world;
+        part.scale = ScaleOf(m);
+        GameObject* o = body->gameObject();
         o->SetLayer(layer.index);
         o->transform().SetLocalPosition({m.tx, m.ty, 0});
         o->transform().SetLocalRotation(AngleOf(m));
-        auto* body = o->AddComponent<Rigidbody2D>();
         body->mass = i == 0 ? rootMass : rootMass * limbMassScale;
         body->gravityScale = gravityScale;
         body->angularDrag = angularDrag;
         // Along the bone from its joint; a bone without length is as long as it is thick.
         float length = boneData.length > 0 ? boneData.length * part.scale.x : r.thickness * part.scale.y;
         float thickness = r.thickness * part.scale.y;
-        Collider2D* shape = nullptr;
-        if (r.circle) {
-            auto* c = o->AddComponent<CircleCollider2D>();
-            c->radius = thickness * 0.5f;
-            shape = c;
-        } else {
-            auto* c = o->AddComponent<BoxCollider2D>();
-            c->size = {length, thickness};
-            shape = c;
-        }
-        shape->offset = {boneData.length > 0 ? length * 0.5f : 0.0f, 0};
-        shape->friction = friction;
-        shape->collisionGroup = group;
-        if (r.jointParent >= 0) {
+        if (r.circle)
+            static_cast<CircleCollider2D*>(part.shape)->radius = thickness * 0.5f;
+        else
+            static_cast<BoxCollider2D*>(part.shape)->size = {length, thickness};
+        part.shape->offset = {boneData.length > 0 ? length * 0.5f : 0.0f, 0};
+        part.shape->friction = friction;
+        if (part.hinge) {
             const int parentBone = data.ragdoll.bones[size_t(r.jointParent)].bone;
             float now = AngleOf(m) - AngleOf(skeleton.bones()[size_t(parentBone)].world);
-            float rest = AngleOf(setup.bones()[size_t(r.bone)].world) - AngleOf(setup.bones()[size_t(parentBone)].world);
-            auto* hinge = o->AddComponent<HingeJoint2D>();
-            hinge->connectedBody = parts_[size_t(r.jointParent)].body.get();
-            hinge->referenceAngle = now - std::remainder(now - rest, 360.0f);
-            hinge->useLimits = r.hasLimits;
-            hinge->limits = {r.minAngle, r.maxAngle};
+            part.hinge->referenceAngle = now - std::remainder(now - part.restAngle, 360.0f);
         }
-        part.body = body;
-        parts_.push_back(part);
     }
-    restPlaces_.reserve(parts_.size());
     container->SetActive(true);
     for (size_t i = 0; i < parts_.size(); ++i)
         if (Rigidbody2D* body = parts_[i].body.get()) {

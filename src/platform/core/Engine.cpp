@@ -45,7 +45,10 @@ Engine::Engine(EngineOptions options)
       nullBackend_(std::make_unique<NullRenderBackend>()),
       backend_(nullBackend_.get()) {
     g_current = this;
+    Object::goneHook_ = &Engine::ForgetGone;
     hidden_.reserve(64);
+    destroyQueue_.reserve(64);
+    destroyBatch_.reserve(64);
 }
 
 void Engine::SetRenderBackend(RenderBackend* backend) {
@@ -243,16 +246,28 @@ void Engine::QueueDestroy(Object* target, bool isObject) {
     } else {
         target->destroyRequested_ = true;
     }
-    destroyQueue_.push_back({WeakRef<Object>(target), target, isObject});
+    destroyQueue_.push_back({target, isObject});
 }
 
+void Engine::ForgetGone(Object* gone) {
+    Engine* e = CurrentOrNull();
+    if (!e) return;
+    for (auto* list : {&e->destroyQueue_, &e->destroyBatch_})
+        for (DestroyEntry& entry : *list)
+            if (entry.target == gone) entry.target = nullptr;
+}
 
 void Engine::FlushDestroyed() {
+    // A flush asked for from inside one (a hook) leaves what it would do to the loop below.
+    if (flushing_) return;
+    flushing_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<DestroyEntry> batch;
+        // Both lists keep their room, so a frame that destroys things allocates nothing.
+        std::vector<DestroyEntry>& batch = destroyBatch_;
         batch.swap(destroyQueue_);
-        for (auto& e : batch) {
-            Object* o = e.target.getEvenIfDestroying();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const DestroyEntry e = batch[i];
+            Object* o = e.target;
             if (!o) continue;
             if (e.isObject) {
                 DestroyImmediate(static_cast<GameObject*>(o));
@@ -266,7 +281,9 @@ void Engine::FlushDestroyed() {
                 c->gameObject()->RemoveDestroyedComponents();
             }
         }
+        batch.clear();
     }
+    flushing_ = false;
     CompactLists();
 }
 
@@ -357,7 +374,8 @@ void DontDestroyOnLoad(GameObject* object) {
 void Engine::DestroyNow(GameObject* object) {
     Scene* scene = object->scene();
     if (object->activeInHierarchy()) Deactivate(object);
-    std::vector<GameObject*> nodes;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& nodes = scratch.get();
     struct Walker {
         static void Run(GameObject* o, std::vector<GameObject*>& out) {
             out.push_back(o);

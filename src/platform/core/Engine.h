@@ -169,11 +169,12 @@ private:
     std::deque<std::vector<GameObject*>> scratch_;
     std::size_t scratchDepth_ = 0;
     struct DestroyEntry {
-        WeakRef<Object> target;
-        Object* raw;
+        Object* target;  // null once it went some other way
         bool isObject;
     };
-    std::vector<DestroyEntry> destroyQueue_;
+    static void ForgetGone(Object* gone);
+    std::vector<DestroyEntry> destroyQueue_, destroyBatch_;
+    bool flushing_ = false;
     bool quit_ = false;
     bool hadFocus_ = true;
     std::vector<bool> focusEvents_;

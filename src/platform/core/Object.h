@@ -7,11 +7,13 @@ namespace hw {
 // target is destroyed, so class-wide `Instance` slots can ask whether a registered one still lives.
 class Object {
 public:
-    Object() = default;
+    // The token is made with the object, so taking a weak reference in play allocates nothing.
+    Object() : token_(std::make_shared<Object*>(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() {
-        if (token_) *token_ = nullptr;
+        *token_ = nullptr;
+        if (destroyRequested_ && goneHook_) goneHook_(this);
     }
 
     // False from the moment Destroy is called on it (it goes at the end of the frame).
@@ -24,10 +26,10 @@ private:
     template <class T>
     friend class WeakRef;
     friend class Engine;
-    const std::shared_ptr<Object*>& Token() {
-        if (!token_) token_ = std::make_shared<Object*>(this);
-        return token_;
-    }
+    // Told of each object that goes after its destruction was asked for: the engine's queue of
+    // what to destroy holds plain pointers, as a weak reference could allocate on the way.
+    inline static void (*goneHook_)(Object*) = nullptr;
+    const std::shared_ptr<Object*>& Token() { return token_; }
     std::shared_ptr<Object*> token_;
 };
 

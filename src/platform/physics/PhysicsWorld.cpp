@@ -146,6 +146,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     outOfImpactPass_.reserve(1024);
     bodies_.reserve(1024);
     colliders_.reserve(2048);
+    joints_.reserve(512);
     stepBodies_.reserve(1024);
     stepColliders_.reserve(2048);
 }

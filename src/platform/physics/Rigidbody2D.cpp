@@ -28,6 +28,13 @@ bool ValidType(BodyType t) { return t == BodyType::Dynamic || t == BodyType::Kin
 
 constexpr float kMinMass = 1e-4f;
 
+// Made at start-up, with room for the colliders of any body (see Release).
+std::vector<Collider2D*> g_releaseSpare = [] {
+    std::vector<Collider2D*> room;
+    room.reserve(16);
+    return room;
+}();
+
 }  // namespace
 
 void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f) {
@@ -284,7 +291,12 @@ void Rigidbody2D::Release(bool rehomeColliders) {
         o->SetTransformListener(next);
     }
     if (!world_) return;
+    // A list kept between calls, so a ragdoll or a crate that goes allocates nothing; a release
+    // inside this one (a collider's own hook) finds it taken and makes its own.
+    std::vector<Collider2D*>& spare = g_releaseSpare;
     std::vector<Collider2D*> hosted;
+    hosted.swap(spare);
+    hosted.clear();
     if (body_) {
         for (Collider2D* c : world_->colliders_)
             if (c->host_ == this) hosted.push_back(c);
@@ -302,6 +314,8 @@ void Rigidbody2D::Release(bool rehomeColliders) {
     if (rehomeColliders)
         for (Collider2D* c : hosted)
             if (!c->dying_ && c->isActiveAndEnabled()) c->CreateFixtures();
+    hosted.clear();
+    if (hosted.capacity() > spare.capacity()) hosted.swap(spare);
 }
 
 void Rigidbody2D::DetachFromWorld() {

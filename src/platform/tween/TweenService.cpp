@@ -27,8 +27,25 @@ float EaseValue(Ease ease, float t) {
     return t;
 }
 
+namespace {
+// Room for a busy moment's tweens (a section's HUD, a burst of hits) before any is allocated.
+constexpr std::size_t kSpareTweens = 64;
+}  // namespace
+
+TweenService::TweenService() {
+    tweens_.reserve(2 * kSpareTweens);
+    spare_.reserve(2 * kSpareTweens);
+    for (std::size_t i = 0; i < kSpareTweens; ++i) spare_.push_back(std::make_unique<Tween>());
+}
+
 Tween& TweenService::Add(Tween::Kind kind, GameObject* owner, float seconds) {
-    auto t = std::make_unique<Tween>();
+    std::unique_ptr<Tween> t;
+    if (spare_.empty()) {
+        t = std::make_unique<Tween>();
+    } else {
+        t = std::move(spare_.back());
+        spare_.pop_back();
+    }
     t->id_ = nextId_++;
     t->kind_ = kind;
     t->owner_ = WeakRef<GameObject>(owner);
@@ -242,7 +259,17 @@ void TweenService::Update(float dt) {
         if (t.onComplete_) t.onComplete_();
     }
     updating_ = false;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->done_; }), tweens_.end());
+    // In order, the spent ones cleared (their callbacks let go of what they hold) and kept.
+    size_t kept = 0;
+    for (auto& t : tweens_) {
+        if (!t->done_) {
+            tweens_[kept++] = std::move(t);
+            continue;
+        }
+        *t = Tween{};
+        if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(t));
+    }
+    tweens_.resize(kept);
 }
 
 }  // namespace hw

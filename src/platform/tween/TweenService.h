@@ -98,6 +98,8 @@ private:
 // time scale is 0. Tweens bound to a scene object end silently when the object goes.
 class TweenService {
 public:
+    TweenService();
+
     Tween& Value(GameObject* owner, float from, float to, float seconds);
     Tween& Vector(GameObject* owner, Vec3 from, Vec3 to, float seconds);
     // World position of the object from where it is when the tween starts.
@@ -130,6 +132,9 @@ private:
     void CaptureFrom(Tween& t);
 
     std::vector<std::unique_ptr<Tween>> tweens_;
+    // Spent tweens kept for the next ones: a hit's flash or a zoom takes one from here rather
+    // than allocating it.
+    std::vector<std::unique_ptr<Tween>> spare_;
     std::uint64_t nextId_ = 1;
     bool updating_ = false;
 };

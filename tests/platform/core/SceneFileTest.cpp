@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "platform/util/Paths.h"
 #include "platform/core/FieldTraits.h"
-#include "support/EngineTest.h"
-#include "support/TestHolder.h"
 #include "platform/core/SceneManager.h"
 #include "platform/util/Curve.h"
+#include "platform/util/Paths.h"
+#include "scenes/SceneFile.h"
+#include "support/EngineTest.h"
+#include "support/TestHolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -206,6 +212,41 @@ TEST_F(SceneFiles, AsyncLoadReportsProgressAndHoldsActivation) {
     EXPECT_TRUE(bad->isDone());
     EXPECT_TRUE(bad->failed());
     EXPECT_NE(hw::GameObject::Find("Second"), nullptr);
+}
+
+// Kept parsed files build the same scene as a fresh read (a prefab known by its key keeps that
+// name, so references into it hold), and a file changed on disk is read anew.
+TEST_F(SceneFiles, KeptParsedFilesBuildTheSameSceneAndFollowAChangedFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hillwreck-kept-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(HILLWRECK_TEST_FIXTURES "/resources", dir, fs::copy_options::recursive);
+    hw::Paths::SetResourceDir(dir);
+    hw::KeepParsedSceneFiles(true);
+    auto crateA = [&] {
+        EXPECT_TRUE(engine().scenes().LoadSceneNow("small")) << engine().scenes().lastError();
+        return hw::GameObject::Find("Level/Crate A");
+    };
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "parsed" : "kept");
+        hw::GameObject* a = crateA();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->transform().position().x, 4);
+        EXPECT_EQ(a->GetComponent<TestHolder>()->target, a->transform().Find("Lid")->gameObject());
+        ASSERT_NE(engine().scenes().GetActiveScene()->FindTemplate("fromFile"), nullptr);
+        EXPECT_EQ(engine().scenes().GetActiveScene()->FindTemplate("fromFile")->name(), "Sign");
+    }
+    const fs::path file = dir / "scenes/small.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    text.replace(text.find("\"Crate A\", \"position\": [4, 0]"), 29, "\"Crate A\", \"position\": [7, 0]");
+    std::ofstream(file) << text;
+    hw::GameObject* moved = crateA();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->transform().position().x, 7) << "the changed file";
+    hw::KeepParsedSceneFiles(false);
+    fs::remove_all(dir);
 }
 
 }  // namespace

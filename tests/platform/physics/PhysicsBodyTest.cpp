@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 
@@ -183,6 +185,86 @@ TEST(TimeOfImpact, AQuickAnswerIsTheOneTheSearchGives) {
 
 // A ball thrown at the edge from above or below: a two-sided edge stops both, a one-sided one
 // only the ball on the left of its points' way (above, for points running left to right).
+// Box2D's broad phase (patched): a query pushes only the nodes whose boxes overlap, and a new
+// pair looks for its contact on the shorter of its bodies' lists. Every proxy that overlaps is
+// still met exactly once, and a body lying across many edges of the ground, with others lying
+// on it, holds one contact per pair of shapes.
+TEST(BroadPhase, QueriesMeetEveryOverlappingProxyOnceAndEveryPairHasOneContact) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> at(-50, 50), size(0.1f, 6);
+    b2DynamicTree tree;
+    std::vector<std::pair<int32, b2AABB>> proxies;
+    for (int i = 0; i < 400; ++i) {
+        b2AABB box;
+        box.lowerBound = {at(random), at(random)};
+        box.upperBound = box.lowerBound + b2Vec2(size(random), size(random));
+        const int32 id = tree.CreateProxy(box, nullptr);
+        proxies.emplace_back(id, tree.GetFatAABB(id));
+    }
+    struct Collect {
+        std::vector<int32> met;
+        bool QueryCallback(int32 id) {
+            met.push_back(id);
+            return true;
+        }
+    };
+    for (int q = 0; q < 200; ++q) {
+        b2AABB query;
+        query.lowerBound = {at(random), at(random)};
+        query.upperBound = query.lowerBound + b2Vec2(size(random) * 3, size(random) * 3);
+        Collect c;
+        tree.Query(&c, query);
+        std::vector<int32> expected;
+        for (const auto& [id, box] : proxies)
+            if (b2TestOverlap(box, query)) expected.push_back(id);
+        std::sort(c.met.begin(), c.met.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(c.met, expected) << "query " << q;
+    }
+
+    b2World world({0, -10});
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
+    std::vector<b2Vec2> line;
+    for (int i = 200; i >= -40; --i) line.push_back({float(i) * 0.5f, 0});  // solid on its right: above
+    b2ChainShape chain;
+    chain.CreateChain(line.data(), int32(line.size()), line.front() - b2Vec2(1, 0), line.back() + b2Vec2(1, 0));
+    ground->CreateFixture(&chain, 0);
+    b2BodyDef plankDef;
+    plankDef.type = b2_dynamicBody;
+    plankDef.position = {0, 0.2f};
+    b2Body* plank = world.CreateBody(&plankDef);
+    b2PolygonShape long_;
+    long_.SetAsBox(8, 0.2f);
+    plank->CreateFixture(&long_, 1);
+    for (int i = -3; i <= 3; ++i) {
+        b2BodyDef boxDef;
+        boxDef.type = b2_dynamicBody;
+        boxDef.position = {float(i) * 2, 0.7f};
+        b2PolygonShape square;
+        square.SetAsBox(0.3f, 0.3f);
+        world.CreateBody(&boxDef)->CreateFixture(&square, 1);
+    }
+    // Slid along, the plank is filed anew in the tree again and again and meets the pairs it
+    // already has.
+    for (int step = 0; step < 150; ++step) {
+        if (step >= 50) plank->SetLinearVelocity({8, plank->GetLinearVelocity().y});
+        world.Step(0.02f, 8, 3);
+    }
+    EXPECT_GT(plank->GetPosition().x, 10);
+    std::vector<std::array<const void*, 4>> pairs;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+        std::array<const void*, 4> key{c->GetFixtureA(), c->GetFixtureB(),
+                                       reinterpret_cast<const void*>(std::intptr_t(c->GetChildIndexA())),
+                                       reinterpret_cast<const void*>(std::intptr_t(c->GetChildIndexB()))};
+        if (key[0] > key[1]) std::swap(key[0], key[1]), std::swap(key[2], key[3]);
+        pairs.push_back(key);
+    }
+    EXPECT_GT(pairs.size(), 30u) << "the plank lies across many edges";
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end()), pairs.end()) << "a pair with two contacts";
+}
+
 TEST_F(Bodies, AnEdgeIsSolidFromBothSidesUnlessOneSided) {
     struct Case {
         std::vector<Vec2> points;

@@ -187,32 +187,37 @@ inline const b2AABB& b2DynamicTree::GetFatAABB(int32 proxyId) const
 template <typename T>
 inline void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 {
+	// A node goes on the stack only if its box overlaps: the nodes that overlap are met in
+	// the same order as when every child was pushed and the others dropped as they came off.
+	if (m_root == b2_nullNode || b2TestOverlap(m_nodes[m_root].aabb, aabb) == false)
+	{
+		return;
+	}
+
 	b2GrowableStack<int32, 256> stack;
 	stack.Push(m_root);
 
 	while (stack.GetCount() > 0)
 	{
 		int32 nodeId = stack.Pop();
-		if (nodeId == b2_nullNode)
-		{
-			continue;
-		}
-
 		const b2TreeNode* node = m_nodes + nodeId;
 
-		if (b2TestOverlap(node->aabb, aabb))
+		if (node->IsLeaf())
 		{
-			if (node->IsLeaf())
+			bool proceed = callback->QueryCallback(nodeId);
+			if (proceed == false)
 			{
-				bool proceed = callback->QueryCallback(nodeId);
-				if (proceed == false)
-				{
-					return;
-				}
+				return;
 			}
-			else
+		}
+		else
+		{
+			if (b2TestOverlap(m_nodes[node->child1].aabb, aabb))
 			{
 				stack.Push(node->child1);
+			}
+			if (b2TestOverlap(m_nodes[node->child2].aabb, aabb))
+			{
 				stack.Push(node->child2);
 			}
 		}

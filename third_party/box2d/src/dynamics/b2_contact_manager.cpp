@@ -178,6 +178,17 @@ void b2ContactManager::FindNewContacts()
 	m_broadPhase.UpdatePairs(this);
 }
 
+// Whether the contact joins these two fixture children, either way round.
+static bool b2Joins(const b2Contact* c, const b2Fixture* fixtureA, int32 indexA, const b2Fixture* fixtureB, int32 indexB)
+{
+	const b2Fixture* fA = c->GetFixtureA();
+	const b2Fixture* fB = c->GetFixtureB();
+	int32 iA = c->GetChildIndexA();
+	int32 iB = c->GetChildIndexB();
+	return (fA == fixtureA && fB == fixtureB && iA == indexA && iB == indexB) ||
+		(fA == fixtureB && fB == fixtureA && iA == indexB && iB == indexA);
+}
+
 void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 {
 	b2FixtureProxy* proxyA = (b2FixtureProxy*)proxyUserDataA;
@@ -198,33 +209,27 @@ void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 		return;
 	}
 
-	// TODO_ERIN use a hash table to remove a potential bottleneck when both
-	// bodies have a lot of contacts.
-	// Does a contact already exist?
-	b2ContactEdge* edge = bodyB->GetContactList();
-	while (edge)
+	// Does a contact already exist? It would be on both bodies' lists, so the two are walked
+	// side by side and the search ends with the shorter one: a fast body beside the ground,
+	// which touches many things, no longer walks the ground's long list.
+	b2ContactEdge* edgeB = bodyB->GetContactList();
+	b2ContactEdge* edgeA = bodyA->GetContactList();
+	while (edgeA && edgeB)
 	{
-		if (edge->other == bodyA)
+		if (edgeB->other == bodyA && b2Joins(edgeB->contact, fixtureA, indexA, fixtureB, indexB))
 		{
-			b2Fixture* fA = edge->contact->GetFixtureA();
-			b2Fixture* fB = edge->contact->GetFixtureB();
-			int32 iA = edge->contact->GetChildIndexA();
-			int32 iB = edge->contact->GetChildIndexB();
-
-			if (fA == fixtureA && fB == fixtureB && iA == indexA && iB == indexB)
-			{
-				// A contact already exists.
-				return;
-			}
-
-			if (fA == fixtureB && fB == fixtureA && iA == indexB && iB == indexA)
-			{
-				// A contact already exists.
-				return;
-			}
+			// A contact already exists.
+			return;
 		}
 
-		edge = edge->next;
+		if (edgeA->other == bodyB && b2Joins(edgeA->contact, fixtureA, indexA, fixtureB, indexB))
+		{
+			// A contact already exists.
+			return;
+		}
+
+		edgeA = edgeA->next;
+		edgeB = edgeB->next;
 	}
 
 	// Does a joint override collision? Is at least one body dynamic?
