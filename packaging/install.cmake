@@ -50,7 +50,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${HILLWRECK_INSTALL
 install(FILES ${_configured}/${HILLWRECK_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT hillwreck)
 install(FILES ${_configured}/${HILLWRECK_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT hillwreck)
 install(DIRECTORY ${_packaging}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT hillwreck)
-# The PNGs are drawn from this very SVG (tools/make_icons.py).
+# The PNGs are drawn from this very SVG (tools/generate.py icons).
 install(FILES ${CMAKE_SOURCE_DIR}/resources/sprites/loading/emblem.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME hillwreck.svg COMPONENT hillwreck)
 install(FILES ${_configured}/hillwreck.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT hillwreck)

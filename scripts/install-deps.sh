@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Hillwreck needs to build, run and test.
 # Runs as root, or through sudo when started by another user.
-# libsndfile decodes the Ogg Vorbis clips; vorbis-tools' oggenc encodes them in tools/make_sounds.py.
+# libsndfile decodes the Ogg Vorbis clips; vorbis-tools' oggenc encodes them (tools/generate.py
+# sounds) and its oggdec decodes them for the sounds' check.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config g++
@@ -16,7 +17,7 @@ packages=(
   # the JDK that compiles the Android host's Java side and runs it in the bridge's test.
   libnotify-dev dbus-daemon openjdk-17-jdk-headless
   # The Debian package and its checks (scripts/package.sh, scripts/check-package.sh), and the
-  # icons' renderer (tools/make_icons.py); x11-utils reads the window's class and icon there.
+  # icons' renderer (tools/generate.py icons); x11-utils reads the window's class and icon there.
   dpkg-dev lintian desktop-file-utils appstream mandoc librsvg2-bin x11-utils
   # The style check of changed lines (git for the change, clang-format for the lines) and the
   # patches of the vendored Box2D (git apply).

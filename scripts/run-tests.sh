@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the generated sections, sprites and sounds checked against their tools,
+# Builds and runs every test: the generated content checked against its generators (tools/),
 # the Release build with Ninja and its tests, the kill test of the store, the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and a
 # short run of the benchmarks. Bounded to fit a 2-core CI machine.
@@ -22,16 +22,9 @@ third_party/box2d/vendor.sh --check
 echo "== Changed lines keep the house style"
 ./scripts/check-format.sh
 
-echo "== Generated content matches its tools"
-python3 -m unittest discover -s tools -p 'test_*.py'
-python3 tools/levelgen.py --check
-python3 tools/make_sprites.py --check
-python3 tools/sprites_menu.py --check
-python3 tools/menugen.py --check
-python3 tools/make_sounds.py --check
-python3 tools/make_skeletons.py --check
-python3 tools/make_hud.py --check
-python3 tools/make_icons.py --check
+echo "== Generated content matches its generators"
+python3 -m unittest discover -s tools/tests -t tools
+python3 tools/generate.py --check
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,8 +1,5 @@
-#!/usr/bin/env python3
-"""Generates the twelve level-section scenes and the car, crate and plank prefabs from parameters.
-
-    tools/levelgen.py            writes resources/scenes/lvl_S_N.json and resources/prefabs/*.json
-    tools/levelgen.py --check    writes nothing; exits 1 naming each committed file that differs
+"""Generates the twelve level-section scenes (resources/scenes/lvl_S_N.json) and the car, crate and
+plank prefabs (resources/prefabs/) from parameters.
 
 A section holds what differs from one section to the next: its terrain, start and finish, and the
 values its stage sets on the shared parts. Those shared parts are the hand-made
@@ -13,10 +10,8 @@ section's length, so finish X - start X is the length of the section in the game
 import json
 import math
 import random
-import sys
 
-import generated
-import make_sprites
+from . import generated, palette
 
 SECTION_LENGTHS = [[448, 691, 984], [456, 793, 1161], [515, 940, 1262], [585, 942, 1250]]
 
@@ -433,9 +428,11 @@ def section_scene(stage, section):
                                       {"type": "GroundRenderer", "fillColor": GROUND_COLOURS[stage][0],
                                        "topColor": GROUND_COLOURS[stage][0], "sortingOrder": -1}]})
     finish_y = height.get(float(length), 0.0)
-    sky = make_sprites.BACKGROUNDS[stage - 1][0]
+    sky = palette.STAGES[stage - 1][0]
     tile_art = {"components": [{"type": "SpriteRenderer", "sprite": f"sprites/background/stage_{stage}.svg"}]}
     return {
+        # The tool's old name stays: a replay's fingerprint hashes this file's bytes, so any change
+        # here would turn away every replay and ghost recorded on the section.
         "comment": f"Stage {stage}, section {section}: {length} units from start to finish. Made by tools/levelgen.py; "
                    "the camera, background, pools, HUD and run controller are the hand-made prefabs/level_rig.json.",
         "objects": [
@@ -501,9 +498,4 @@ def files():
 OWNED = ["scenes/lvl_*.json", "prefabs/car_*.json", "prefabs/crate_*.json", "prefabs/plank_*.json"]
 
 
-def main(argv):
-    return generated.run(argv, "tools/levelgen.py", files(), OWNED)
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the level sections and the car, crate and plank prefabs", files, OWNED)

@@ -1,14 +1,16 @@
 """The desktop host's own pictures under sprites/host/: the house card it shows where a phone
 would show an advert, the frame of its stand-in rewarded video, and the buttons of both.
-tools/make_sprites.py calls make().
+sprites calls make().
 
 The house card is the game's logo over a strip of its hills with a car on them, so the card
 reads as ours and never as someone else's advert.
 """
 import math
 
-LOGO_YELLOW, INK, CREAM = "#f2b705", "#1b1b1b", "#f2e6c9"
-SKY, FAR, NEAR = "#9fd3f0", "#7fae6b", "#5c8c4a"
+from .palette import GOLD, OUTLINE, PAPER, STAGES
+
+LOGO_YELLOW, INK, CREAM = GOLD, OUTLINE, PAPER
+SKY, FAR, NEAR = STAGES[0]
 
 
 def hills(w, h, base, amp, waves, phase, colour, inset=0, radius=0):

@@ -1,11 +1,8 @@
-#!/usr/bin/env python3
-"""Renders the desktop's icons of the game from its own SVG logo.
-
-    tools/make_icons.py            writes packaging/icons/hicolor/NxN/apps/hillwreck.png
-    tools/make_icons.py --check    writes nothing; exits 1 naming each committed icon that differs
+"""Renders the desktop's icons of the game (packaging/icons/hicolor/NxN/apps/hillwreck.png) from its
+own SVG logo.
 
 The logo is the round badge of the loading screens (resources/sprites/loading/emblem.svg, made by
-tools/sprites_splash.py): square, and without the splash's lettering, which no icon size could
+sprites_splash): square, and without the splash's lettering, which no icon size could
 read. The install rule puts that SVG itself in hicolor/scalable/. The PNGs are drawn by librsvg's
 rsvg-convert, the library the game draws its sprites with; --check compares their pixels, so a
 different zlib that packs the same picture into other bytes is no difference.
@@ -16,11 +13,10 @@ import subprocess
 import sys
 import zlib
 
-import generated
+from . import generated
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-LOGO = os.path.join(ROOT, "resources", "sprites", "loading", "emblem.svg")
-ICONS = os.path.join(ROOT, "packaging", "icons")
+LOGO = os.path.join(generated.RESOURCES, "sprites", "loading", "emblem.svg")
+ICONS = os.path.join(generated.ROOT, "packaging", "icons")
 SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
 
@@ -30,9 +26,9 @@ def render(size):
         done = subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--format", "png", LOGO],
                               check=True, capture_output=True)
     except FileNotFoundError:
-        sys.exit("make_icons.py: rsvg-convert is missing (Debian package librsvg2-bin; scripts/install-deps.sh)")
+        sys.exit("icons: rsvg-convert is missing (Debian package librsvg2-bin; scripts/install-deps.sh)")
     except subprocess.CalledProcessError as e:
-        sys.exit(f"make_icons.py: rsvg-convert failed on {LOGO}: {e.stderr.decode(errors='replace').strip()}")
+        sys.exit(f"icons: rsvg-convert failed on {LOGO}: {e.stderr.decode(errors='replace').strip()}")
     return done.stdout
 
 
@@ -98,10 +94,5 @@ def make():
     return {f"hicolor/{n}x{n}/apps/hillwreck.png": render(n) for n in SIZES}
 
 
-def main(argv):
-    return generated.run(argv, "tools/make_icons.py", make(), ["hicolor/*/apps/*.png"], root=ICONS,
-                         same=same_picture, label="packaging/icons")
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the desktop's icons, drawn from the logo", make, ["hicolor/*/apps/*.png"],
+                                root=ICONS, label="packaging/icons", same=same_picture)

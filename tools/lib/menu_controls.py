@@ -1,14 +1,15 @@
-"""The controls page of the menu scene, for tools/menugen.py: the settings window's controls button
+"""The controls page of the menu scene, for menu: the settings window's controls button
 and the controls window, with a row per driving control (its name, two key cells and a controller
 cell), the column headings, the line that says what a chosen cell waits for or why a key was
 refused, the defaults button and the close button; and the ControlsPage component on the menu's
 object that points at all of it.
 
-Canvas units as in menugen.py (Y up, windows centred). The code shows the page at (0, 0) and hides
+Canvas units as in menu (Y up, windows centred). The code shows the page at (0, 0) and hides
 it at (0, 1000), above the screen, where it waits; it comes in as the settings window goes up.
 """
-from menugen import GOLD, PAPER, button, image, label, obj, rect
-import menugen_windows as w
+from . import menu_windows as w
+from .menu_blocks import button, close_button, find, image, label, obj, rect
+from .palette import GOLD, MUTED
 
 WINDOW = f"{w.CANVAS}/ControlsWindow"
 # In the controls' order (the game's DrivingControl).
@@ -32,12 +33,12 @@ def row(name, y):
 def controls_window():
     return obj("ControlsWindow", [rect(pos=(0, 1000), size=(1300, 900)), image("menu/window_controls")], [
         w.header(),
-        obj("KeysHeading", [rect(pos=(40, 290), size=(500, 56)), label("", 40, color="#9aa3ad", wrap=False)]),
-        obj("PadHeading", [rect(pos=(470, 290), size=(260, 56)), label("", 40, color="#9aa3ad", wrap=False)]),
+        obj("KeysHeading", [rect(pos=(40, 290), size=(500, 56)), label("", 40, color=MUTED, wrap=False)]),
+        obj("PadHeading", [rect(pos=(470, 290), size=(260, 56)), label("", 40, color=MUTED, wrap=False)]),
     ] + [row(n, y) for n, y in zip(ROWS, ROW_Y)] + [
         obj("Status", [rect(pos=(0, -270), size=(1160, 60)), label("", 40, color=GOLD, wrap=False)]),
         w.caption_button("DefaultsButton", "menu/button_defaults", (0, 40), (380, 100)),
-        w.close_button(),
+        close_button(),
     ], active=False)
 
 
@@ -50,12 +51,12 @@ def controls_button():
 
 def add(scene):
     objects = scene["objects"]
-    canvas = w.find(objects, w.CANVAS)["children"]
-    w.find(objects, w.SETTINGS)["children"].append(controls_button())
+    canvas = find(objects, w.CANVAS)["children"]
+    find(objects, w.SETTINGS)["children"].append(controls_button())
     # Beside the settings window, under the menu's own faders.
     at = [o["name"] for o in canvas].index("SettingsWindow") + 1
     canvas[at:at] = [controls_window()]
-    w.find(objects, "Menu")["components"].append({
+    find(objects, "Menu")["components"].append({
         "type": "ControlsPage", "menuController": "Menu", "window": WINDOW,
         "openButton": f"{w.SETTINGS}/ControlsButton", "closeButton": f"{WINDOW}/CloseButton",
         "resetButton": f"{WINDOW}/DefaultsButton",

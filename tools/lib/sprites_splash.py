@@ -1,5 +1,5 @@
 """The splash and loading screens' sprites: the studio logo the splash shows, the emblem and the
-progress bar of the loading screens. tools/make_sprites.py calls make().
+progress bar of the loading screens. sprites calls make().
 
 The logo is a round badge with a wheel rolling over a hill crest and the name below it; the
 loading screens show the badge alone over their bar. The bar's fill is drawn full length: the
@@ -7,7 +7,9 @@ loading screen shows as much of it as the load has done.
 """
 import math
 
-AMBER, DARK, CREAM = "#f2b705", "#1b1b1b", "#f2e6c9"
+from .palette import GOLD, OUTLINE, PAPER
+
+AMBER, DARK, CREAM = GOLD, OUTLINE, PAPER
 SKY_TOP, SKY_LOW = "#27415a", "#5d86a6"
 HILL_FAR, HILL_NEAR = "#4f7a45", "#35592f"
 

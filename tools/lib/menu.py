@@ -1,8 +1,4 @@
-#!/usr/bin/env python3
-"""Writes the menu scene (resources/scenes/menu.json) and its car cards (resources/prefabs/menu/).
-
-    tools/menugen.py            writes the files
-    tools/menugen.py --check    writes nothing; exits 1 naming each committed file that differs
+"""The menu scene (resources/scenes/menu.json) and its car cards (resources/prefabs/menu/).
 
 The menu is the garage (the current car on its turntable, the play and map buttons, the eight
 upgrade cards and the upgrade window) and the map (twelve checkpoints on a road across the four
@@ -21,10 +17,10 @@ import json
 import math
 import os
 import re
-import sys
 
-import generated
-import menugen_windows
+from . import generated, menu_controls, menu_shop, menu_windows
+from .menu_blocks import button, close_button, image, label, obj, r2, rect, stretch
+from .palette import GOLD, INK, MAP_BACK, PAPER
 
 RESOURCES = generated.RESOURCES
 CAR_COUNT = 4
@@ -39,64 +35,6 @@ MAP_SCALE = 0.85
 CARDS_Y, CARD_W, CARD_H, CARD_STEP = 20, 220, 280, 232
 BUTTONS_ROW_Y = CARDS_Y + CARD_H + 10
 ROAD_REPEAT = 60  # canvas units of one repeat of the road's picture
-
-PAPER, GOLD, INK = "#f2e6c9", "#f2b705", "#14161a"
-
-
-# ---- building blocks ----------------------------------------------------------------------------
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "pivot": list(pivot or (0.5, 0.5)), "anchoredPosition": [r2(pos[0]), r2(pos[1])],
-         "sizeDelta": [r2(size[0]), r2(size[1])]}
-    return r
-
-
-def stretch(inset=(0, 0)):
-    return rect((0, 0), (0, 0), (-inset[0], -inset[1]), anchor_max=(1, 1))
-
-
-def image(sprite=None, color=None, raycast=True, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = f"sprites/{sprite}.svg"
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
-
-
-def label(text, size, align="Center", color=PAPER, bold=True, shrink=True, wrap=True):
-    c = {"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color, "bold": bold,
-         "wrap": wrap}
-    if shrink:
-        c["shrinkToFit"] = True
-        c["minFontSize"] = max(12, size // 2)
-    return c
-
-
-def button(**extra):
-    c = {"type": "Button"}
-    c.update(extra)
-    return c
-
-
-def obj(name, components, children=None, active=True, **keys):
-    o = {"name": name}
-    o.update(keys)
-    if not active:
-        o["active"] = False
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def r2(v):
-    v = round(v, 2)
-    return int(v) if v == int(v) else v
 
 
 def svg_size(rel):
@@ -239,8 +177,7 @@ def garage():
                                 label("", 60, color="#ffffff", wrap=False)]),
                 obj("Arrows", [rect(size=(10, 10))], [arrow("Left", (-320, 0), 90), arrow("Right", (320, 0), -90)],
                     active=False)]),
-            obj("CloseButton", [rect((1, 1), (-24, -24), (96, 96), pivot=(1, 1)), image("menu/button_close"),
-                                button()]),
+            close_button(),
         ], active=False),
     ])
 
@@ -288,7 +225,7 @@ def world_map():
                          obj("Lock", [rect(size=(110, 138)), image("menu/lock", raycast=False)])]})
     road = {"type": "UiLine", "width": 36, "sprite": "sprites/menu/road.svg", "textureScale": r2(1 / ROAD_REPEAT)}
     return obj("Map", [stretch()], [
-        obj("Back", [stretch(), image(color="#1c2a36")]),
+        obj("Back", [stretch(), image(color=MAP_BACK)]),
         obj("Content", [rect(size=(1920, 1080))], [
             obj("Lands", [rect(size=(2400, 1440)), image("menu/map_back")]),
             obj("Road", [stretch(), road]),
@@ -365,7 +302,8 @@ def scene():
              "buttonClick": "audio/click.ogg", "katching": "audio/katching.ogg", "drill": "audio/drill.ogg",
              "coin1": "audio/coin1.ogg", "coin2": "audio/coin2.ogg"}
     return {
-        "comment": "The menu: the garage and the map. Made by tools/menugen.py; change the tool and run it.",
+        "comment": "The menu: the garage and the map. Made by tools/generate.py menu; change the generator and "
+                   "run it.",
         "objects": [
             obj("Main Camera", [{"type": "Camera", "orthographicSize": 5, "backgroundColor": INK}], tag="MainCamera",
                 position=[0, 0, -10]),
@@ -393,20 +331,13 @@ def dump(o):
 
 
 def make():
-    import menugen_controls
-    import menugen_shop
-    menu = menugen_windows.add(scene())
-    menugen_shop.add(menu)
-    menugen_controls.add(menu)
+    menu = menu_windows.add(scene())
+    menu_shop.add(menu)
+    menu_controls.add(menu)
     files = {"scenes/menu.json": dump(menu)}
     for i in range(CAR_COUNT):
         files[f"prefabs/menu/car_card_{i}.json"] = dump(car_card(i))
     return files
 
 
-def main(argv):
-    return generated.run(argv, "tools/menugen.py", make(), ["prefabs/menu/*.json"])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the menu scene and its car cards", make, ["prefabs/menu/*.json"])

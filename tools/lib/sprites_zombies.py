@@ -1,9 +1,9 @@
-"""The zombies' body parts, one SVG per part and look, for tools/make_sprites.py.
+"""The zombies' body parts, one SVG per part and look, for sprites.
 
 Each part is drawn along its bone: the picture's left edge is the joint the part hangs from, its
 right edge the far end, and its top edge the side the bone's y axis points to (the front of the
 head and the torso, the underside of an arm or a foot, the back of a leg). The skeleton files of
-tools/make_skeletons.py place every picture that way, so the two read the same tables here.
+skeletons place every picture that way, so the two read the same tables here.
 """
 
 # Pixels per world unit in the part pictures: fine enough for the largest zombie close up.
@@ -232,7 +232,7 @@ def rope():
 
 
 def make(write):
-    """Writes every zombie part through make_sprites' write(rel, width, height, body)."""
+    """Writes every zombie part through sprites' write(rel, width, height, body)."""
     def put(rel, canvas):
         write(rel, *canvas.size(), canvas.body())
 

@@ -8,9 +8,9 @@ import unittest
 import xml.etree.ElementTree as ET
 import zlib
 
-import make_icons
+from lib import generated, icons
 
-ROOT = make_icons.ROOT
+ROOT = generated.ROOT
 PACKAGING = os.path.join(ROOT, "packaging")
 DESKTOP = os.path.join(PACKAGING, "org.hillwreck.Hillwreck.desktop.in")
 METAINFO = os.path.join(PACKAGING, "org.hillwreck.Hillwreck.metainfo.xml.in")
@@ -47,14 +47,14 @@ class IconCheck(unittest.TestCase):
         for filters in ([1] * 6, [2] * 6, [3] * 6, [4] * 6, [0, 1, 2, 3, 4, 4]):
             other = png(6, 6, self.ROWS, filters, level=1)
             self.assertNotEqual(plain, other)
-            self.assertTrue(make_icons.same_picture(plain, other), filters)
+            self.assertTrue(icons.same_picture(plain, other), filters)
 
     def test_one_pixel_changed_is_another_picture(self):
         changed = [bytearray(r) for r in self.ROWS]
         changed[4][13] ^= 1
-        self.assertFalse(make_icons.same_picture(png(6, 6, self.ROWS, [4] * 6),
+        self.assertFalse(icons.same_picture(png(6, 6, self.ROWS, [4] * 6),
                                                  png(6, 6, [bytes(r) for r in changed], [4] * 6)))
-        self.assertFalse(make_icons.same_picture(b"not a picture", png(6, 6, self.ROWS, [0] * 6)))
+        self.assertFalse(icons.same_picture(b"not a picture", png(6, 6, self.ROWS, [0] * 6)))
 
 
 def png_size(path):

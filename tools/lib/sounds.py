@@ -1,16 +1,17 @@
-#!/usr/bin/env python3
-"""Writes the game's sound clips into resources/audio/ as Ogg Vorbis.
-
-    tools/make_sounds.py            writes the .ogg files under resources/audio/
-    tools/make_sounds.py --check    writes nothing; exits 1 naming each committed file that differs
+"""The game's sound clips (resources/audio/*.ogg), as Ogg Vorbis.
 
 Every clip is synthesised here from a seeded description (SOUNDS and SONGS below): noise bursts,
 filtered noise, FM and plucked-string tones, simple melodies and drums. Each is rendered to 16-bit
 mono PCM in memory and encoded by oggenc (vorbis-tools) with a stream serial taken from its name,
-so one description always gives the same bytes. Loops (the engine, the turbo and the music) are
-rendered around a circle: whatever rings past the end is added at the start, and their filters
-run twice round so their state at the end is their state at the start.
+so one description always gives the same bytes with one encoder. Loops (the engine, the turbo and
+the music) are rendered around a circle: whatever rings past the end is added at the start, and
+their filters run twice round so their state at the end is their state at the start.
+
+Another libvorbis encodes the same samples into other bytes, so the check compares sound, not
+bytes (same_sound): a committed clip matches when it decodes to the tool's samples as closely as a
+fresh encoding does.
 """
+import array
 import concurrent.futures
 import io
 import math
@@ -20,10 +21,11 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import wave
 import zlib
 
-import generated
+from . import generated
 
 TAU = 2 * math.pi
 FX_RATE = 44100     # short effects keep their highs
@@ -647,8 +649,12 @@ def render(name):
     return normalized(maker(random.Random(d["seed"]), d), peak), d["rate"], kind
 
 
-def wav_bytes(samples, rate):
-    pcm = struct.pack(f"<{len(samples)}h", *(max(-32767, min(32767, int(round(v * 32767)))) for v in samples))
+def pcm16(samples):
+    """16-bit little-endian mono PCM of samples in -1..1."""
+    return struct.pack(f"<{len(samples)}h", *(max(-32767, min(32767, int(round(v * 32767)))) for v in samples))
+
+
+def wav_bytes(pcm, rate):
     buf = io.BytesIO()
     with wave.open(buf, "wb") as w:
         w.setnchannels(1)
@@ -658,12 +664,81 @@ def wav_bytes(samples, rate):
     return buf.getvalue()
 
 
+class Clip(bytes):
+    """An encoded clip that keeps the PCM it was encoded from, which its check measures against."""
+
+    def __new__(cls, ogg, pcm, rate):
+        clip = super().__new__(cls, ogg)
+        clip.pcm, clip.rate = pcm, rate
+        return clip
+
+    def __getnewargs__(self):  # so a clip comes back whole from the worker that encoded it
+        return bytes(self), self.pcm, self.rate
+
+
+def encode_pcm(pcm, rate, quality, serial):
+    done = subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-"],
+                          input=wav_bytes(pcm, rate), capture_output=True, check=True)
+    return Clip(done.stdout, pcm, rate)
+
+
 def encode(name):
     samples, rate, kind = render(name)
-    serial = zlib.crc32(name.encode()) & 0x7FFFFFFF
-    done = subprocess.run(["oggenc", "-Q", "-q", str(QUALITY[kind]), "-s", str(serial), "-"],
-                          input=wav_bytes(samples, rate), capture_output=True, check=True)
-    return name, done.stdout
+    return name, encode_pcm(pcm16(samples), rate, QUALITY[kind], zlib.crc32(name.encode()) & 0x7FFFFFFF)
+
+
+def decode(ogg):
+    """(channels, rate, 16-bit samples) of an Ogg Vorbis file, decoded by oggdec; None if it is not one."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src, out = os.path.join(tmp, "clip.ogg"), os.path.join(tmp, "clip.wav")
+        with open(src, "wb") as f:
+            f.write(ogg)
+        if subprocess.run(["oggdec", "-Q", "-o", out, src], capture_output=True).returncode != 0:
+            return None
+        try:
+            with wave.open(out, "rb") as w:
+                if w.getsampwidth() != 2:
+                    return None
+                samples = array.array("h", w.readframes(w.getnframes()))
+                channels, rate = w.getnchannels(), w.getframerate()
+        except (wave.Error, EOFError, FileNotFoundError):
+            return None
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return channels, rate, samples
+
+
+def squared_error(a, b):
+    return sum((x - y) * (x - y) for x, y in zip(a, b))
+
+
+def energy(a):
+    return sum(x * x for x in a) or 1
+
+
+# How far a committed clip may be from a fresh encoding of the tool's samples: its error against
+# them at most twice the fresh one's (3 dB), its loudness within 0.5 dB of the fresh one's. This
+# encoder one quality step up or down, a bigger change than between libvorbis releases, stays
+# inside both over every clip here (1.6 dB and 0.23 dB at most).
+ERROR_RATIO, LEVEL_DB = 2.0, 0.5
+
+
+def same_sound(committed, made):
+    """Whether the committed clip is the freshly encoded one in sound: mono at its rate, as many
+    samples as the tool rendered, as close to them and as loud as the fresh encoding, within the
+    bounds above. Encoders that code the same samples differently (another libvorbis, a
+    neighbouring quality setting) meet them; other samples (another seed, pitch, tone, length or a
+    level 10% off) do not. A change that hides under the codec's own noise (one more faint knock in
+    a crate's break) can pass."""
+    reference = array.array("h", made.pcm)
+    if sys.byteorder != "little":
+        reference.byteswap()
+    fresh, old = decode(made), decode(committed)
+    if fresh is None or old is None or old[:2] != (1, made.rate) or len(old[2]) != len(reference):
+        return False
+    if abs(10 * math.log10(energy(old[2]) / energy(fresh[2]))) > LEVEL_DB:
+        return False
+    return squared_error(reference, old[2]) <= ERROR_RATIO * squared_error(reference, fresh[2]) + len(reference)
 
 
 def names():
@@ -671,17 +746,13 @@ def names():
 
 
 def make():
-    """Every clip this tool makes, by its path below resources/ (bytes)."""
-    if not shutil.which("oggenc"):
-        sys.exit("tools/make_sounds.py: oggenc is missing; scripts/install-deps.sh installs vorbis-tools")
+    """Every clip this generator makes, by its path below resources/ (Clip bytes)."""
+    for tool in ("oggenc", "oggdec"):
+        if not shutil.which(tool):
+            sys.exit(f"sounds: {tool} is missing; scripts/install-deps.sh installs vorbis-tools")
     with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         return {f"audio/{name}.ogg": data for name, data in pool.map(encode, names())}
 
 
-def main(argv):
-    # Every .ogg under audio/ is this tool's: a recorded one would need a place of its own.
-    return generated.run(argv, "tools/make_sounds.py", make(), ["audio/**/*.ogg"])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+# Every .ogg under audio/ is this generator's: a recorded one would need a place of its own.
+GENERATOR = generated.Generator("the sound clips", make, ["audio/**/*.ogg"], same=same_sound)

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The level's HUD: its art (resources/sprites/hud/) and its prefab (resources/prefabs/level_hud.json),
 which every section's level rig copies.
 
@@ -8,17 +7,11 @@ screen's edges (controls at the lower corners, the stage bar at the top, the das
 bottom middle); the fader covers it; the tutorial, pause and result windows lie above the fader and
 wait 1550 units below the screen until they slide in. Every window has a clear full-screen backing
 that keeps presses (and the desktop keys bound to the pedals) from the HUD under it.
-
-    python3 tools/make_hud.py            write the files
-    python3 tools/make_hud.py --check    compare the committed files with what this makes
 """
 import json
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import generated  # noqa: E402
+from . import generated
 
 FILES = {}
 ROOT = "HUD"
@@ -512,7 +505,7 @@ def prefab():
     music = {"type": "LevelMusicController", "musicSource": ROOT + "/Music", "soundSource": ROOT + "/Sounds"}
     music.update({k: f"audio/{v}.ogg" for k, v in clips.items()})
     hud_root = {
-        "comment": "Made by tools/make_hud.py: edit the tool, not this file.",
+        "comment": "Made by tools/generate.py hud: edit the generator, not this file.",
         "name": ROOT,
         "components": [ui, music, {"type": "KeyboardCarControls"}, texts, {"type": "NuvoAds"}],
         "children": [
@@ -524,10 +517,10 @@ def prefab():
     FILES["prefabs/level_hud.json"] = json.dumps(hud_root, indent=1, ensure_ascii=False) + "\n"
 
 
-def main(argv):
+def make():
+    FILES.clear()
     prefab()
-    return generated.run(argv, "make_hud.py", FILES, ["sprites/hud/*.svg"])
+    return dict(FILES)
 
 
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the level's HUD: its sprites and its prefab", make, ["sprites/hud/*.svg"])

@@ -1,15 +1,16 @@
-"""The shop's part of the menu scene, for tools/menugen.py: the shop window with the daily bonus and
+"""The shop's part of the menu scene, for menu: the shop window with the daily bonus and
 the video reward, the garage's shop button and advert button (with its glare and amount), the
 badges that tell that the daily bonus is ready, the flying coins' template, and the fader and light
 behind the open shop.
 
-add(scene) puts them into the scene menugen.py builds: the window and the fader into the canvas
+add(scene) puts them into the scene menu builds: the window and the fader into the canvas
 (above the garage and the map, under the menu's own faders), the buttons into the garage, and the
 shop's fields into the menu's components. The code shows the shop at (0, 0) and hides it at
 (0, 1350), below any screen; the coins of the garage's advert button fly from its grandparent's
 space (the garage), those of the shop from the canvas.
 """
-from menugen import GOLD, INK, PAPER, button, image, label, obj, rect, stretch
+from .menu_blocks import button, close_button, component, find, image, label, obj, rect, stretch
+from .palette import GOLD, INK, PAPER
 
 # The first daily bonus, and what a watched coin video in the shop pays.
 FIRST_BONUS, VIDEO_REWARD = 200, 1500
@@ -55,7 +56,7 @@ def shop_window():
     return obj("ShopWindow", [rect(pos=(0, 1350), size=(1500, 860)), image("menu/shop_window")], [
         obj("Header", [rect((0, 1), (0, -34), (-260, 100), pivot=(0.5, 1), anchor_max=(1, 1)),
                        label("", 80, color=GOLD, wrap=False)]),
-        obj("CloseButton", [rect((1, 1), (-24, -24), (96, 96), pivot=(1, 1)), image("menu/button_close"), button()]),
+        close_button(),
         panel("DailyBonus", "Gift", "menu/gift", f"{DAILY}/Amount", False, [next_in, claim, badge()]),
         panel("Wallet", "Bag", "menu/coin_bag", f"{WALLET}/Amount", True, [watch]),
     ], active=False)
@@ -82,14 +83,6 @@ def garage_buttons():
             obj("CoinStart", [rect(pos=(0, 20), size=(10, 10))]),
         ], active=False)])
     return shop_button, ad_panel
-
-
-def find(objects, name):
-    return next(o for o in objects if o["name"] == name)
-
-
-def component(o, kind):
-    return next(c for c in o["components"] if c["type"] == kind)
 
 
 def add(scene):

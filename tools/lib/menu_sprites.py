@@ -1,26 +1,16 @@
-#!/usr/bin/env python3
-"""Writes the menu's sprites into resources/sprites/menu/: the garage, the upgrade cards and their
-icons, the buttons and windows, and the map with its checkpoints, marker, road and locks.
-
-    tools/sprites_menu.py            writes the SVG files under resources/sprites/menu/
-    tools/sprites_menu.py --check    writes nothing; exits 1 naming each committed file that differs
+"""The menu's sprites (resources/sprites/menu/): the garage, the upgrade cards and their icons, the
+buttons and windows, and the map with its checkpoints, marker, road and locks.
 
 Sizes are pixels at the canvas's reference resolution (1920 x 1080), so a 220 x 280 card is drawn
 220 x 280 canvas units. Pictures that a scene tints (the checkpoint, the fader) are white.
 """
 import math
-import sys
 
-import generated
-import sprites_menu_controls
-import sprites_menu_shop
-from menu_palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, PAPER, RED_BUTTON, STEEL, WINDOW
+from . import generated, menu_sprites_controls, menu_sprites_shop
+from .palette import (BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, MAP_BACK, PAPER, RED_BUTTON, STAGES, STEEL,
+                      WINDOW)
 
 SPRITES = {}
-
-# The stages' colours, as the sections' backgrounds have them (tools/make_sprites.py).
-STAGES = [("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
-          ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")]
 
 
 def write(name, w, h, body, stretch=False):
@@ -223,7 +213,7 @@ def world_map():
     # sky above and ground below, which a window narrower than 16:9 (up to 4:3) sees.
     w, h, side, top = 2400, 1440, 240, 180
     edges = [0, side + 480, side + 960, side + 1440, w]
-    body = [f'<rect width="{w}" height="{h}" fill="#1c2a36"/>']
+    body = [f'<rect width="{w}" height="{h}" fill="{MAP_BACK}"/>']
     for stage, (sky, far, near) in enumerate(STAGES):
         x0, x1 = edges[stage], edges[stage + 1]
         body.append(f'<rect x="{x0}" y="0" width="{x1 - x0}" height="{h}" fill="{sky}"/>')
@@ -402,14 +392,9 @@ def make():
     world_map()
     windows()
     flags()
-    sprites_menu_shop.shop(write, panel, button)
-    sprites_menu_controls.controls(write, panel, button)
+    menu_sprites_shop.shop(write, panel, button)
+    menu_sprites_controls.controls(write, panel, button)
     return dict(SPRITES)
 
 
-def main(argv):
-    return generated.run(argv, "tools/sprites_menu.py", make(), ["sprites/menu/**/*.svg"])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the menu's sprites", make, ["sprites/menu/**/*.svg"])

@@ -12,7 +12,7 @@ import unittest
 
 import lazy_stubs
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 RUNTIME = [os.path.join(ROOT, "src/platform/util", f) for f in ("LazyLibrary.cpp", "Log.cpp")]
 
 LIBRARY = r"""

@@ -1,5 +1,5 @@
 """The level's obstacle sprites: the twelve crate kinds and their pieces, the three planks and their
-pieces, the explosive barrel and the windmill. tools/make_sprites.py calls make().
+pieces, the explosive barrel and the windmill. sprites calls make().
 
 A crate kind's weight class is kind // 3 (weight coefficient 1, 2, 3 or 4): light pine, then
 braced brown wood, then dark wood with iron bands, then riveted steel, so a heavier crate looks

@@ -1,24 +1,15 @@
-#!/usr/bin/env python3
-"""Writes the game's simple vector sprites into resources/sprites/.
-
-    tools/make_sprites.py            writes the SVG files under resources/sprites/
-    tools/make_sprites.py --check    writes nothing; exits 1 naming each committed file that differs
+"""The game's simple vector sprites (resources/sprites/).
 
 The sprites are plain SVG (cars, wheels, parts and background tiles here; crates, planks, the
-barrel and the windmill in tools/sprites_obstacles.py; the desktop host's card and video in
-tools/sprites_host.py; the splash logo and the loading screens in
-tools/sprites_splash.py; the menu's in tools/sprites_menu.py, a tool of its own); to refine one,
-change it and regenerate.
+barrel and the windmill in sprites_obstacles; the zombies' parts in sprites_zombies; the desktop
+host's card and video in sprites_host; the splash logo and the loading screens in sprites_splash;
+the menu's in menu_sprites, a generator of its own); to refine one, change it and regenerate.
 Sizes are in pixels at 100 pixels per world unit, so a 220 x 80 body is 2.2 x 0.8 units in the world.
 """
 import math
-import sys
 
-import generated
-import sprites_host
-import sprites_obstacles
-import sprites_splash
-import sprites_zombies
+from . import generated, sprites_host, sprites_obstacles, sprites_splash, sprites_zombies
+from .palette import STAGES
 
 # The sprites made so far: {path below resources/: SVG text}.
 SPRITES = {}
@@ -30,12 +21,6 @@ def write(rel, w, h, body, view=None):
     SPRITES[f"sprites/{rel}"] = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
                                  f'viewBox="{x} {y} {w} {h}">\n' + body + "</svg>\n")
 
-
-# Each stage's background: the sky across the top of the tile, the far hills and the near hills.
-# A section's camera clears to its stage's sky colour (tools/levelgen.py reads it from here), so
-# above the tiles the sky goes on in the same colour.
-BACKGROUNDS = [("#9fd3f0", "#7fae6b", "#5c8c4a"), ("#f0c89f", "#b38a5a", "#8c6a3f"),
-               ("#b9b3d6", "#6f6a8c", "#4f4a6b"), ("#6b7d8c", "#3f4a52", "#2a3238")]
 
 CARS = [
     # name, width, height, colour, roof colour
@@ -108,7 +93,8 @@ def make():
           '<circle cx="32" cy="32" r="32" fill="url(#g)"/>\n')
     sprites_obstacles.make(write)
     # Background tiles: 2048 x 1024 pixels, 20.48 units wide, seamless left to right.
-    for stage, (sky, far, near) in enumerate(BACKGROUNDS, 1):
+    # Each stage's: the sky across the top of the tile, the far hills and the near hills.
+    for stage, (sky, far, near) in enumerate(STAGES, 1):
         w, h = 2048, 1024
 
         def ridge(base, amp, waves, phase):
@@ -133,12 +119,7 @@ def make():
     return dict(SPRITES)
 
 
-def main(argv):
-    # Every SVG in these folders is this tool's: a hand-drawn one would need a place of its own. The
-    # menu's sprites (sprites/menu/) are tools/sprites_menu.py's.
-    folders = ["background", "cars", "crates", "effects", "level", "zombies"]
-    return generated.run(argv, "tools/make_sprites.py", make(), [f"sprites/{d}/**/*.svg" for d in folders])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+# Every SVG in these folders is this generator's: a hand-drawn one would need a place of its own.
+# The menu's sprites (sprites/menu/) are menu_sprites'.
+FOLDERS = ["background", "cars", "crates", "effects", "level", "zombies"]
+GENERATOR = generated.Generator("the game's sprites", make, [f"sprites/{d}/**/*.svg" for d in FOLDERS])

@@ -1,8 +1,8 @@
-"""The controls page's sprites for tools/sprites_menu.py: its window, the key cap of a binding, the
+"""The controls page's sprites for menu_sprites: its window, the key cap of a binding, the
 defaults button and the settings window's controls icon (a game controller). Drawn with the
 menu's own writer and shapes, at canvas size."""
 
-from menu_palette import BLUE_BUTTON, GOLD, INK, PAPER, WINDOW
+from .palette import BLUE_BUTTON, GOLD, INK, PAPER, WINDOW
 
 
 def controls(write, panel, button):

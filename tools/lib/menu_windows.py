@@ -1,5 +1,5 @@
-"""The menu's windows, story pages and tutorial arrows, added to the scene that tools/menugen.py
-builds (it calls add() on the finished scene; run that tool, not this module).
+"""The menu's windows, story pages and tutorial arrows, added to the scene that menu builds (it
+calls add() on the finished scene).
 
 What is added: the settings and quit buttons in the garage; the settings window (music, sound and
 ghost switches, the language's flag between its two arrows, the game's name and version), the quit window
@@ -7,14 +7,14 @@ and the window fader behind them; the game-finished and rate-us windows over the
 intro and outro pages with their typewriters, under the top fader; the swing of the three tutorial
 arrow groups; and the MenuController and MenuTextController fields that point at all of it.
 
-Canvas units as in menugen.py (1920 x 1080, Y up, windows centred). The code shows every window at
+Canvas units as in menu (1920 x 1080, Y up, windows centred). The code shows every window at
 (0, 0) and hides the settings and quit windows at (0, 900) and the rate-us window at (0, 950), so
 they wait there, above the screen. The game-finished window is shown by the outro where it stands,
 so it stands at (0, 0); its close moves it to (0, 1000).
 """
-import menugen as m
+from .menu_blocks import button, close_button, component, find, image, label, obj, rect, stretch
+from .palette import GOLD, MUTED, PAPER
 
-PAPER, GOLD, INK = m.PAPER, m.GOLD, m.INK
 LANGUAGES = ["en", "de", "es", "fr", "it", "pt", "cn"]
 CANVAS = "Canvas"
 SETTINGS, QUIT = f"{CANVAS}/SettingsWindow", f"{CANVAS}/QuitWindow"
@@ -26,66 +26,50 @@ def sprite(name):
     return f"sprites/menu/{name}.svg"
 
 
-def find(objects, path):
-    """The object at a slash-separated path among a list of objects and their children."""
-    head, _, rest = path.partition("/")
-    o = next(o for o in objects if o["name"] == head)
-    return find(o.get("children", []), rest) if rest else o
-
-
-def component(o, kind):
-    return next(c for c in o["components"] if c["type"] == kind)
-
-
-def close_button(name="CloseButton"):
-    return m.obj(name, [m.rect((1, 1), (-24, -24), (96, 96), pivot=(1, 1)), m.image("menu/button_close"),
-                        m.button()])
-
-
 def header(size=(-220, 100), y=-40):
-    return m.obj("Header", [m.rect((0, 1), (0, y), size, pivot=(0.5, 1), anchor_max=(1, 1)),
-                            m.label("", 76, color=GOLD, wrap=False)])
+    return obj("Header", [rect((0, 1), (0, y), size, pivot=(0.5, 1), anchor_max=(1, 1)),
+                          label("", 76, color=GOLD, wrap=False)])
 
 
 def caption_button(name, picture, pos, size, anchor=(0.5, 0), pivot=(0.5, 0)):
-    return m.obj(name, [m.rect(anchor, pos, size, pivot=pivot), m.image(picture), m.button()], [
-        m.obj("Caption", [m.rect((0, 0), (0, 6), (-50, -40), anchor_max=(1, 1)),
-                          m.label("", 56, color="#ffffff", wrap=False)])])
+    return obj(name, [rect(anchor, pos, size, pivot=pivot), image(picture), button()], [
+        obj("Caption", [rect((0, 0), (0, 6), (-50, -40), anchor_max=(1, 1)),
+                        label("", 56, color="#ffffff", wrap=False)])])
 
 
 # ---- the garage's buttons -------------------------------------------------------------------------
 
 def garage_buttons():
     def round_button(name, icon, x):
-        return m.obj(name, [m.rect((0, 1), (x, -150), (110, 110), pivot=(0, 1)), m.image("menu/button_round"),
-                            m.button()], [
-            m.obj("Icon", [m.rect(pos=(0, 4), size=(76, 76)), m.image(f"menu/{icon}", raycast=False)])])
+        return obj(name, [rect((0, 1), (x, -150), (110, 110), pivot=(0, 1)), image("menu/button_round"),
+                          button()], [
+            obj("Icon", [rect(pos=(0, 4), size=(76, 76)), image(f"menu/{icon}", raycast=False)])])
     return [round_button("SettingsButton", "icon_settings", 40), round_button("QuitButton", "icon_quit", 170)]
 
 
 # ---- settings and quit ------------------------------------------------------------------------------
 
 def switch(name, icon, x):
-    return m.obj(name, [m.rect(pos=(x, 0), size=(170, 170)), m.image("menu/switch_on"), m.button()], [
-        m.obj("Icon", [m.rect(pos=(0, 8), size=(110, 110)), m.image(f"menu/{icon}", raycast=False)]),
-        m.obj("Disabled", [m.rect(size=(170, 170)), m.image("menu/switch_disabled", raycast=False)],
-              active=False)])
+    return obj(name, [rect(pos=(x, 0), size=(170, 170)), image("menu/switch_on"), button()], [
+        obj("Icon", [rect(pos=(0, 8), size=(110, 110)), image(f"menu/{icon}", raycast=False)]),
+        obj("Disabled", [rect(size=(170, 170)), image("menu/switch_disabled", raycast=False)],
+            active=False)])
 
 
 def settings_window():
-    arrow = m.image("menu/roll_arrow")
-    return m.obj("SettingsWindow", [m.rect(pos=(0, 900), size=(1000, 680)), m.image("menu/window_settings")], [
+    arrow = image("menu/roll_arrow")
+    return obj("SettingsWindow", [rect(pos=(0, 900), size=(1000, 680)), image("menu/window_settings")], [
         header(),
         switch("MusicButton", "icon_music", -370),
         switch("SoundButton", "icon_sound", -195),
         switch("GhostButton", "icon_ghost", -20),
-        m.obj("LanguageLeft", [m.rect(pos=(140, 0), size=(90, 110)), dict(arrow), m.button()], scale=[-1, 1]),
-        m.obj("Flag", [m.rect(pos=(290, 0), size=(180, 120)), m.image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
-        m.obj("LanguageRight", [m.rect(pos=(440, 0), size=(90, 110)), dict(arrow), m.button()]),
-        m.obj("GameName", [m.rect((0, 0), (0, 130), (-200, 80), pivot=(0.5, 0), anchor_max=(1, 0)),
-                           m.label("", 60, color=PAPER, wrap=False)]),
-        m.obj("Version", [m.rect((0, 0), (0, 70), (-200, 56), pivot=(0.5, 0), anchor_max=(1, 0)),
-                          m.label("", 40, color="#9aa3ad", bold=False, wrap=False)]),
+        obj("LanguageLeft", [rect(pos=(140, 0), size=(90, 110)), dict(arrow), button()], scale=[-1, 1]),
+        obj("Flag", [rect(pos=(290, 0), size=(180, 120)), image(f"menu/flag_{LANGUAGES[0]}", raycast=False)]),
+        obj("LanguageRight", [rect(pos=(440, 0), size=(90, 110)), dict(arrow), button()]),
+        obj("GameName", [rect((0, 0), (0, 130), (-200, 80), pivot=(0.5, 0), anchor_max=(1, 0)),
+                         label("", 60, color=PAPER, wrap=False)]),
+        obj("Version", [rect((0, 0), (0, 70), (-200, 56), pivot=(0.5, 0), anchor_max=(1, 0)),
+                          label("", 40, color=MUTED, bold=False, wrap=False)]),
         close_button(),
         # The publisher's panels (mail address, more games, privacy policy, account cancellation)
         # in a row just below the window, wider than it; the host decides which of them show.
@@ -95,10 +79,10 @@ def settings_window():
 
 
 def quit_window():
-    return m.obj("QuitWindow", [m.rect(pos=(0, 900), size=(900, 520)), m.image("menu/window_small")], [
+    return obj("QuitWindow", [rect(pos=(0, 900), size=(900, 520)), image("menu/window_small")], [
         header(),
-        m.obj("Question", [m.rect((0, 1), (0, -160), (-140, 150), pivot=(0.5, 1), anchor_max=(1, 1)),
-                           m.label("", 52, bold=False)]),
+        obj("Question", [rect((0, 1), (0, -160), (-140, 150), pivot=(0.5, 1), anchor_max=(1, 1)),
+                         label("", 52, bold=False)]),
         caption_button("YesButton", "menu/button_yes", (-180, 50), (300, 120)),
         caption_button("NoButton", "menu/button_no", (180, 50), (300, 120)),
     ], active=False)
@@ -107,23 +91,23 @@ def quit_window():
 # ---- game finished and rate us --------------------------------------------------------------------
 
 def game_finished_window():
-    return m.obj("GameFinishedWindow", [m.rect(pos=(0, 0), size=(1100, 620)), m.image("menu/window_settings")], [
-        m.obj("Trophy", [m.rect((0.5, 1), (0, -40), (180, 198), pivot=(0.5, 1)), m.image("menu/trophy",
+    return obj("GameFinishedWindow", [rect(pos=(0, 0), size=(1100, 620)), image("menu/window_settings")], [
+        obj("Trophy", [rect((0.5, 1), (0, -40), (180, 198), pivot=(0.5, 1)), image("menu/trophy",
                                                                                       raycast=False)]),
-        m.obj("Text", [m.rect((0, 0), (0, 60), (-160, 300), pivot=(0.5, 0), anchor_max=(1, 0)),
-                       m.label("", 56)]),
+        obj("Text", [rect((0, 0), (0, 60), (-160, 300), pivot=(0.5, 0), anchor_max=(1, 0)),
+                     label("", 56)]),
         close_button(),
     ], active=False)
 
 
 def rate_us_window():
-    return m.obj("RateUsWindow", [m.rect(pos=(0, 950), size=(1000, 680)), m.image("menu/window_settings")], [
+    return obj("RateUsWindow", [rect(pos=(0, 950), size=(1000, 680)), image("menu/window_settings")], [
         header(),
-        m.obj("LikeIt", [m.rect((0, 1), (0, -150), (-160, 80), pivot=(0.5, 1), anchor_max=(1, 1)),
-                         m.label("", 54, wrap=False)]),
-        m.obj("Stars", [m.rect(pos=(0, 20), size=(520, 104)), m.image("menu/stars", raycast=False)]),
-        m.obj("GiveUs5", [m.rect((0, 0), (0, 200), (-160, 70), pivot=(0.5, 0), anchor_max=(1, 0)),
-                          m.label("", 48, bold=False, wrap=False)]),
+        obj("LikeIt", [rect((0, 1), (0, -150), (-160, 80), pivot=(0.5, 1), anchor_max=(1, 1)),
+                       label("", 54, wrap=False)]),
+        obj("Stars", [rect(pos=(0, 20), size=(520, 104)), image("menu/stars", raycast=False)]),
+        obj("GiveUs5", [rect((0, 0), (0, 200), (-160, 70), pivot=(0.5, 0), anchor_max=(1, 0)),
+                        label("", 48, bold=False, wrap=False)]),
         caption_button("RateButton", "menu/button_yes", (0, 50), (420, 120)),
         close_button(),
     ], active=False)
@@ -133,11 +117,11 @@ def rate_us_window():
 
 def story(name):
     path = f"{CANVAS}/{name}"
-    return m.obj(name, [m.stretch(), m.image("menu/story"),
-                        {"type": "TypeWriterEffect", "textLabel": f"{path}/Text", "menuController": "Menu",
-                         "skipButton": f"{path}/SkipButton"}], [
+    return obj(name, [stretch(), image("menu/story"),
+                      {"type": "TypeWriterEffect", "textLabel": f"{path}/Text", "menuController": "Menu",
+                       "skipButton": f"{path}/SkipButton"}], [
         # Below and left of the story picture's moon.
-        m.obj("Text", [m.rect(pos=(-60, -10), size=(1340, 520)), m.label("", 64, align="Left")]),
+        obj("Text", [rect(pos=(-60, -10), size=(1340, 520)), label("", 64, align="Left")]),
         caption_button("SkipButton", "menu/button_skip", (-60, 50), (360, 120), anchor=(1, 0), pivot=(1, 0)),
     ], active=False)
 
@@ -172,7 +156,7 @@ def add(scene):
     # windows, then the story pages, under the top fader.
     names = [o["name"] for o in canvas]
     at = names.index("MenuFader")
-    canvas[at:at] = [m.obj("WindowFader", [m.stretch(), m.image("menu/fader", color="#000000")], active=False),
+    canvas[at:at] = [obj("WindowFader", [stretch(), image("menu/fader", color="#000000")], active=False),
                      settings_window(), quit_window()]
     at = [o["name"] for o in canvas].index("TopFader")
     canvas[at:at] = [game_finished_window(), rate_us_window(), story("Intro"), story("Outro")]

@@ -1,18 +1,13 @@
-#!/usr/bin/env python3
-"""Writes the zombies' skeleton files into resources/skeletons/ (docs/skeleton-format.md).
-
-    tools/make_skeletons.py            writes resources/skeletons/zombie_*.json
-    tools/make_skeletons.py --check    writes nothing; exits 1 naming each committed file that differs
+"""The zombies' skeleton files (resources/skeletons/zombie_*.json, docs/skeleton-format.md).
 
 Every zombie has the same bones, from the feet up, facing the negative x axis it walks along;
-their lengths come from the builds of tools/sprites_zombies.py, which draws the part pictures
+their lengths come from the builds of sprites_zombies, which draws the part pictures
 those bones carry, so the pictures fit the bones. Animations are offsets from the setup pose.
 """
 import json
-import sys
 
-import generated
-import sprites_zombies as art
+from . import generated
+from . import sprites_zombies as art
 
 # Bone: (parent, the part it carries or None, where on the parent it sits, as a share of the
 # parent's length and an offset across it, and its rotation against the parent).
@@ -171,7 +166,8 @@ SKELETONS = {
 def skeleton(name):
     build_name, pose, animations = SKELETONS[name]
     build = art.BUILDS[build_name]
-    doc = {"comment": f"Made by tools/make_skeletons.py from the {build_name} build; edit the tool, not this file.",
+    doc = {"comment": f"Made by tools/generate.py skeletons from the {build_name} build; edit the generator, "
+                      "not this file.",
            "bones": bones(build, pose)}
     slots = [{"name": "rope", "bone": "root", "attachment": "rope"}] if name == "hanging" else []
     slots += [{"name": b, "bone": b, "attachment": pose[b][1]} for b in SLOTS]
@@ -218,9 +214,4 @@ def make():
     return {f"skeletons/zombie_{name}.json": skeleton(name) for name in SKELETONS}
 
 
-def main(argv):
-    return generated.run(argv, "tools/make_skeletons.py", make(), ["skeletons/zombie_*.json"])
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+GENERATOR = generated.Generator("the zombies' skeletons", make, ["skeletons/zombie_*.json"])

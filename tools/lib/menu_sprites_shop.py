@@ -1,9 +1,9 @@
-"""The shop's sprites for tools/sprites_menu.py: the shop window and its two panels, the gift of
+"""The shop's sprites for menu_sprites: the shop window and its two panels, the gift of
 the daily bonus, the coin bag of the video reward, the garage's shop and advert buttons with the
 glare that sweeps across the advert button, the badge that tells that the bonus is ready, and the
 light behind the open shop. Drawn with the menu's own writer and shapes, at canvas size."""
 
-from menu_palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, RED, RED_DARK, WINDOW
+from .palette import BLUE_BUTTON, GOLD, GOLD_DARK, GREEN_BUTTON, INK, RED, RED_DARK, WINDOW
 
 
 def shop(write, panel, button):
