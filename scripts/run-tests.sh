@@ -6,9 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
+# Each step says when it starts, in seconds since the first, so a slow step shows in CI's log.
+step() { echo "== $1 (at ${SECONDS} s)"; }
 fuzz_seconds=${HILLWRECK_FUZZ_SECONDS:-30}
 
-echo "== Layers"
+step "Layers"
 # The engine's include root holds only platform/, so a game header does not build there; a
 # relative path out of it would, so none may be written.
 if grep -rnE '#include "\.\./' src/platform; then
@@ -16,36 +18,36 @@ if grep -rnE '#include "\.\./' src/platform; then
   exit 1
 fi
 
-echo "== Box2D is its upstream source with our patches"
+step "Box2D is its upstream source with our patches"
 third_party/box2d/vendor.sh --check
 
-echo "== Changed lines keep the house style"
+step "Changed lines keep the house style"
 ./scripts/check-format.sh
 
-echo "== Generated content matches its generators"
+step "Generated content matches its generators"
 python3 -m unittest discover -s tools/tests -t tools
 python3 tools/generate.py --check
 
-echo "== Release build and tests"
+step "Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
-echo "== The Debian package"
+step "The Debian package"
 # Made from the Release build above (nothing is built again), checked as a distribution would,
 # and played unpacked with the checkout's resources hidden.
 ./scripts/package.sh >/dev/null
 ./scripts/check-package.sh
 
-echo "== Every header builds alone, without the precompiled headers"
+step "Every header builds alone, without the precompiled headers"
 # Syntax only, once each: a header that leans on what its includers bring fails here. The
 # sources build without the precompiled headers in the sanitizer build below.
 python3 scripts/check-includes.py build -j "$jobs" --headers-only
 
-echo "== Kill test (100 kills of each scenario)"
+step "Kill test (100 kills of each scenario)"
 ./scripts/kill-test.sh --count 100 --jobs "$jobs"
 
-echo "== Unit tests under ASan+UBSan"
+step "Unit tests under ASan+UBSan"
 # -O1 with line tables: a quicker build, and reports still name the lines. No precompiled
 # headers: the one build that shows a source leaning on them for an include.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
@@ -55,14 +57,14 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 ./build-asan/hillwreck_tests --gtest_brief=1
 
-echo "== The main path in a real window, under ASan+UBSan"
+step "The main path in a real window, under ASan+UBSan"
 # Memory errors and undefined behaviour stop the run; leaks are left to the headless runs above,
 # since the system's GL driver leaves blocks that the leak checker cannot name once unloaded.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s "-screen 0 1280x720x24" \
   ./scripts/window-smoke.sh ./build-asan/hillwreck
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-echo "== Fuzzing (${fuzz_seconds}s per target)"
+step "Fuzzing (${fuzz_seconds}s per target)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DHILLWRECK_FUZZ=ON -DHILLWRECK_TESTS=OFF -DHILLWRECK_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
@@ -85,11 +87,11 @@ for src in fuzz/*.cpp; do
   fi
 done
 
-echo "== Benchmarks (smoke run)"
+step "Benchmarks (smoke run)"
 bench_out=$(./build/hillwreck_bench --benchmark_min_time=0.05 2>&1)
 echo "$bench_out" | tail -n +4
 if echo "$bench_out" | grep -q "ERROR OCCURRED"; then
   echo "A benchmark failed." >&2
   exit 1
 fi
-echo "All tests passed."
+echo "All tests passed in ${SECONDS} s."
