@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "scenes/GameTypes.h"
-#include "scenes/SceneFile.h"
 
 namespace {
 

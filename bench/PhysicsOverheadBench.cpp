@@ -14,9 +14,9 @@
 #include "app/RunDriver.h"
 #include "level/LevelController.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
@@ -95,7 +95,7 @@ public:
     }
 
     bool loaded() const { return loaded_; }
-    b2World& world() { return LevelController::Instance.get()->gameObject()->scene()->physics().world(); }
+    b2World& world() { return hw::PhysicsWorld::Of(*LevelController::Instance.get()->gameObject()->scene()).world(); }
     hw::Vec2 carPosition() const { return LevelController::Instance.get()->carController->transform().position().xy(); }
     long fixedSteps() const { return std::lround(engine_->clock().fixedTime() / hw::GameClock::kFixedDeltaTime); }
 

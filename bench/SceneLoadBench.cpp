@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/SpritePictures.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/util/Log.h"
-#include "scenes/SceneFile.h"
+#include "platform/window/ScenePictures.h"
 
 namespace {
 

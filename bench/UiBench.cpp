@@ -8,9 +8,10 @@
 #include <filesystem>
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "state/GameData.h"

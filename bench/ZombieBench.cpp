@@ -6,9 +6,9 @@
 
 #include "level/LevelController.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"

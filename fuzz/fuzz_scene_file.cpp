@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/util/JsonText.h"
 #include "platform/util/Log.h"
-#include "scenes/SceneFile.h"
 #include "scenes/GameTypes.h"
 
 // The game's types and readers, registered as the game registers them at start.

@@ -11,12 +11,9 @@ step() { echo "== $1 (at ${SECONDS} s)"; }
 fuzz_seconds=${HILLWRECK_FUZZ_SECONDS:-30}
 
 step "Layers"
-# The engine's include root holds only platform/, so a game header does not build there; a
-# relative path out of it would, so none may be written.
-if grep -rnE '#include "\.\./' src/platform; then
-  echo "The engine (src/platform) includes a file outside itself." >&2
-  exit 1
-fi
+# Who may include whom, folder by folder (the table is in the script): no engine floor includes
+# one above it, no engine folder a game folder, and no relative path leaves its folders.
+python3 scripts/check-layers.py
 
 step "Box2D is its upstream source with our patches"
 third_party/box2d/vendor.sh --check

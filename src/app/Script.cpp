@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Pressable.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/WallClock.h"
 #include "platform/util/JsonText.h"
 #include "platform/util/TextFile.h"

@@ -12,7 +12,7 @@
 #include "app/RunDriver.h"
 #include "app/SectionRun.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/util/JsonText.h"
 #include "state/GameData.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/SdlWindow.h"
+#include "platform/window/SdlWindow.h"
 
 namespace hw {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
 
 void Circular::FixedUpdate() {
     // Kept within one turn, so a long run does not wear away the angle's precision.

@@ -6,13 +6,13 @@
 #include "level/LevelController.h"
 #include "level/RunStats.h"
 #include "level_ui/LevelMusicController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/time/Time.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Random.h"
 #include "vehicle/CameraShake.h"
@@ -97,7 +97,7 @@ void Explosion::SlowMotion() {
         LevelController* run = LevelController::Instance.get();
         if (LevelMusicController* m = run ? run->levelMusicController : nullptr) m->SetPitch(value);
     };
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     tweens.Value(nullptr, 1, 0.15f, 0.4f).SetOnUpdate(apply);
     tweens.Value(nullptr, 0.15f, 1, 0.4f).SetDelay(1).SetOnUpdate(apply).SetOnComplete([apply] { apply(1); });
 }

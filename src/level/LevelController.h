@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 
 class CameraFollow;
 class CarController;

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/routine/Routine.h"
 #include "platform/util/Random.h"
 
 void ObstaclePart::Reflect(hw::Fields<ObstaclePart>& f) {

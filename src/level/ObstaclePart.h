@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 
 namespace hw {
 class Rigidbody2D;

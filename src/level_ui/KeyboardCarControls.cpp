@@ -2,9 +2,10 @@
 
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/World.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -52,7 +53,7 @@ void KeyboardCarControls::Update() {
     CarController* car = run ? run->carController : nullptr;
     // A replay drives the car itself.
     if (!car || LevelController::isGameover || hw::Time::timeScale() == 0 || ReplayPlayer::IsPlaying()) return;
-    const hw::Input& in = hw::Engine::Current().input();
+    const hw::Input& in = hw::World::Current().input();
     auto* ui = gameObject()->GetComponent<LevelUIController>();
     auto held = [&](C control, hw::Button* b) { return Any(in, control, &hw::Input::GetKey) && b && b->isPressed(); };
     // The turbo takes the place of the gas while it runs. A phone player presses the gas again

@@ -2,7 +2,6 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Random.h"
@@ -46,7 +45,7 @@ void LevelMusicController::Init() {
 
 void LevelMusicController::FadeMusicTo(float volume, bool stopAtEnd) {
     if (!musicSource) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     // A fade the other way gives way, so a stop during a fade-in fades out from where it got.
     if (tweens.IsTweening(gameObject())) tweens.Cancel(gameObject());
     hw::WeakRef<hw::AudioSource> music(musicSource);
@@ -61,7 +60,7 @@ void LevelMusicController::FadeMusicTo(float volume, bool stopAtEnd) {
 
 void LevelMusicController::PlayBackgroundMusic() {
     if (!musicSource) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     if (tweens.IsTweening(gameObject())) tweens.Cancel(gameObject());
     musicSource->Play();
     FadeMusicTo(kMusicVolume, false);

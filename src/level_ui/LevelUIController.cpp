@@ -10,10 +10,11 @@
 #include "level/LevelController.h"
 #include "level_ui/LevelMusicController.h"
 #include "localization/TextManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/time/Time.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -44,7 +45,7 @@ constexpr hw::Vec2 kWindowIn{0, 0};
 constexpr float kKmhPerUnit = 2.2f;
 constexpr float kSpeedFullScale = 120;
 
-hw::TweenService& Tweens() { return hw::Engine::Current().tweens(); }
+hw::TweenService& Tweens() { return hw::TweenService::Current(); }
 
 LevelMusicController* Music() {
     LevelController* run = LevelController::Instance.get();
@@ -175,7 +176,7 @@ void LevelUIController::Init() {
         });
     }
     // Esc (or a controller's B) opens the pause window while the run goes.
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     if (!backHandler_)
         backHandler_ = ui.PushBackHandler(this, [this] {
             if (!LevelController::isGameover && !isPaused) CallPauseMenu();
@@ -333,7 +334,7 @@ void LevelUIController::HideTooSlowText() {
     // Only a too-slow warning that is on screen goes: the slot may hold another warning now.
     if (tooSlowTextId < 0 || size_t(tooSlowTextId) >= warningTexts.size()) return;
     if (hw::Label* l = warningTexts[size_t(tooSlowTextId)]) {
-        hw::Engine::Current().tweens().Cancel(l->gameObject());
+        hw::TweenService::Current().Cancel(l->gameObject());
         l->gameObject()->SetActive(false);
         l->color.a = 0;
     }
@@ -422,7 +423,7 @@ void LevelUIController::OpenPauseWindow() {
     // A replay's recorded pause asks for no advert.
     if (pauseWindow->gameObject()->activeInHierarchy() && !ReplayPlayer::IsPlaying())
         if (AD* ad = AD::Instance.get()) ad->PauseAD();
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     if (!pauseBackHandler_)
         pauseBackHandler_ = ui.PushBackHandler(pauseWindow, [this] {
             if (isPaused) ContinuePlay();
@@ -432,7 +433,7 @@ void LevelUIController::OpenPauseWindow() {
 
 void LevelUIController::SelectIfDesktop(hw::Button* button) {
     // The keyboard's focus starts on the window's first choice, so Enter takes it at once.
-    if (button) hw::Engine::Current().ui().SetSelected(button);
+    if (button) hw::UiSystem::Current().SetSelected(button);
 }
 
 void LevelUIController::ContinuePlay() {
@@ -448,9 +449,9 @@ void LevelUIController::ContinuePlay() {
     FadeOutImage(fader, FaderColor(0), 0.1f, [f] {
         if (hw::RectTransform* t = f.get()) t->gameObject()->SetActive(false);
     });
-    if (pauseBackHandler_) hw::Engine::Current().ui().RemoveBackHandler(pauseBackHandler_);
+    if (pauseBackHandler_) hw::UiSystem::Current().RemoveBackHandler(pauseBackHandler_);
     pauseBackHandler_ = 0;
-    hw::Engine::Current().ui().SetSelected(nullptr);
+    hw::UiSystem::Current().SetSelected(nullptr);
     if (!pauseWindow) return;
     hw::WeakRef<LevelUIController> self(this);
     hw::TweenAnchoredPosition(pauseWindow, kWindowAway, 0.35f).SetOnComplete([self] {
@@ -495,7 +496,7 @@ void LevelUIController::RestartGame() {
     }
     LeaveThroughFader(
         [] {
-            hw::SceneManager& scenes = hw::Engine::Current().scenes();
+            hw::SceneManager& scenes = hw::World::Current().scenes();
             if (hw::Scene* active = scenes.GetActiveScene()) scenes.LoadScene(active->buildIndex());
         },
         false);

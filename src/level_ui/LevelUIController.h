@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Curve.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Sprite.h"
-#include "platform/util/Curve.h"
 #include "services/AdvertListeners.h"
 
 namespace hw {

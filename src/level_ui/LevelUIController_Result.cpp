@@ -7,10 +7,10 @@
 #include "level_ui/LevelMusicController.h"
 #include "level_ui/LevelUIController.h"
 #include "localization/TextManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,7 +36,7 @@ constexpr float kDisabledAlpha = 0.5f;
 constexpr hw::Vec2 kWindowAway{0, -1550};
 constexpr hw::Vec2 kWindowIn{0, 0};
 
-hw::TweenService& Tweens() { return hw::Engine::Current().tweens(); }
+hw::TweenService& Tweens() { return hw::TweenService::Current(); }
 
 void PlayCoin() {
     if (LevelController* run = LevelController::Instance.get())
@@ -121,7 +121,7 @@ void LevelUIController::EndingFlow(bool lost) {
         if (LevelUIController* ui = self.get()) ui->ResultScreenIn();
     });
     // Esc (or B) takes the garage button once it works, and skips the count-up before.
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     if (resultBackHandler_) ui.RemoveBackHandler(resultBackHandler_);
     resultBackHandler_ = 0;
     if (resultScreenWindow)

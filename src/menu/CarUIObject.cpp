@@ -2,12 +2,11 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
+#include "menu/MenuMusicController.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTweens.h"
-#include "menu/MenuMusicController.h"
 #include "state/CarUpgrades.h"
 #include "state/GameData.h"
 
@@ -70,7 +69,7 @@ void CarUIObject::SetCarUIObjectUpdates() {
 
 void CarUIObject::CarDownAnimation(float delay) {
     if (!carBody) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     if (tweens.IsTweening(carBody->gameObject())) return;
     const hw::Vec2 p = carBody->anchoredPosition;
     const float time = animationTime;
@@ -123,8 +122,9 @@ void CarUIObject::AnimateArmor(int lastArmorBoughtIdx, int numberOfUpgradeBought
 void CarUIObject::AnimateWheels(float delay) {
     CarDownAnimation(delay);
     hw::WeakRef<CarUIObject> self(this);
-    hw::Engine::Current().tweens().DelayedCall(gameObject(), delay + 0.5f * animationTime, [self] {
-        if (CarUIObject* c = self.get()) c->SetWheelSprites(GameData::GetCarUpgradeLevel(c->carId, int(CarUpgrades::Wheel)));
+    hw::TweenService::Current().DelayedCall(gameObject(), delay + 0.5f * animationTime, [self] {
+        if (CarUIObject* c = self.get())
+            c->SetWheelSprites(GameData::GetCarUpgradeLevel(c->carId, int(CarUpgrades::Wheel)));
     });
 }
 

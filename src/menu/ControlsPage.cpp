@@ -6,7 +6,6 @@
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/KeyNames.h"
 #include "platform/tween/TweenService.h"
@@ -29,7 +28,7 @@ void SetText(hw::Label* l, const std::string& text) {
     if (l) l->text = text;
 }
 
-hw::UiSystem& Ui() { return hw::Engine::Current().ui(); }
+hw::UiSystem& Ui() { return hw::UiSystem::Current(); }
 
 const std::string& ControlName(DrivingControl c) {
     static const std::string* const kNames[ControlBindings::kControls] = {
@@ -61,9 +60,9 @@ void ControlsPage::Awake() {
 }
 
 void ControlsPage::OnDestroy() {
-    if (hw::Engine* e = hw::Engine::CurrentOrNull()) {
-        if (waitingCell >= 0) e->ui().CancelKeyCapture();
-        if (backHandler_) e->ui().RemoveBackHandler(backHandler_);
+    if (hw::UiSystem* ui = hw::UiSystem::CurrentOrNull()) {
+        if (waitingCell >= 0) ui->CancelKeyCapture();
+        if (backHandler_) ui->RemoveBackHandler(backHandler_);
     }
 }
 
@@ -91,7 +90,7 @@ void ControlsPage::Open() {
     // From a settings window at rest, as the windows' close action asks of a window.
     hw::RectTransform* settings = menuController ? menuController->settingsWindow : nullptr;
     if (!window || !settings || window->gameObject()->activeSelf() ||
-        hw::Engine::Current().tweens().IsTweening(settings->gameObject()))
+        hw::TweenService::Current().IsTweening(settings->gameObject()))
         return;
     if (menuController->musicController) menuController->musicController->PlayClickSound();
     SetTexts();
@@ -108,7 +107,7 @@ void ControlsPage::Open() {
 
 void ControlsPage::Close() {
     if (!window || !menuController || !window->gameObject()->activeSelf() ||
-        hw::Engine::Current().tweens().IsTweening(window->gameObject()))
+        hw::TweenService::Current().IsTweening(window->gameObject()))
         return;
     if (menuController->musicController) menuController->musicController->PlayClickSound();
     StopWaiting();

@@ -5,19 +5,18 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "localization/TextManager.h"
+#include "menu/CarUIObject.h"
+#include "menu/CheckpointUIObject.h"
+#include "menu/ClickBinding.h"
+#include "menu/MenuMusicController.h"
+#include "menu/UpgradeUIObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
-#include "localization/TextManager.h"
-#include "menu/CarUIObject.h"
-#include "menu/ClickBinding.h"
-#include "menu/CheckpointUIObject.h"
-#include "menu/MenuMusicController.h"
-#include "menu/UpgradeUIObject.h"
 #include "state/CoinManager.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -90,11 +89,11 @@ void MenuController::Awake() {
 }
 
 void MenuController::OnDestroy() {
-    if (hw::Engine* e = hw::Engine::CurrentOrNull()) {
-        e->ui().RemoveBackHandler(windowBackHandler_);
-        e->ui().RemoveBackHandler(mapBackHandler_);
-        e->ui().RemoveBackHandler(menuBackHandler_);
-        e->ui().RemoveBackHandler(shopBackHandler_);
+    if (hw::UiSystem* ui = hw::UiSystem::CurrentOrNull()) {
+        ui->RemoveBackHandler(windowBackHandler_);
+        ui->RemoveBackHandler(mapBackHandler_);
+        ui->RemoveBackHandler(menuBackHandler_);
+        ui->RemoveBackHandler(shopBackHandler_);
     }
 }
 
@@ -146,7 +145,7 @@ void MenuController::UncoverMenu(std::function<void()> then) {
     // The garage takes input from the moment it shows: the cover catches nothing as it lifts. The
     // map's step waits for it.
     if (!then && image)
-        hw::Engine::Current().tweens().DelayedCall(topFader->gameObject(), 1.0f, [self] {
+        hw::TweenService::Current().DelayedCall(topFader->gameObject(), 1.0f, [self] {
             MenuController* m = self.get();
             if (!m || !m->topFader) return;
             if (auto* cover = m->topFader->GetComponent<hw::Image>()) cover->raycastTarget = false;
@@ -223,7 +222,7 @@ void MenuController::UpdateCoinText() {
 }
 
 void MenuController::StopCoinTextAnimation() {
-    if (coinText) hw::Engine::Current().tweens().Cancel(coinText->gameObject());
+    if (coinText) hw::TweenService::Current().Cancel(coinText->gameObject());
     WriteCoinText();
 }
 

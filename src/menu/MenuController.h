@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Curve.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Sprite.h"
 #include "platform/routine/Routine.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLine.h"
-#include "platform/util/Curve.h"
 #include "platform/util/NumberFormat.h"
 #include "services/AdvertListeners.h"
 

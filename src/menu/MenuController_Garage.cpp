@@ -7,7 +7,6 @@
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
 #include "menu/UpgradeUIObject.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/host/Analytics.h"
 #include "platform/prefs/PrefsStore.h"
@@ -59,14 +58,14 @@ void MenuController::UpgradeInfoWindowIn(float delay) {
     MoveTransformInTween(kWindowShown, upgradeInfoWindow, delay);
     if (GameData::showTutorial && buyButtonTutorialArrowsParenth) buyButtonTutorialArrowsParenth->SetActive(true);
     // Esc and a controller's B close the window as its close button does.
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     ui.RemoveBackHandler(windowBackHandler_);
     windowBackHandler_ = ui.PushBackHandler(this, [this] { CloseActualWindow(); });
 }
 
 void MenuController::UpgradeInfoWindowOut(float delay) {
     MoveTransformOutTween(kWindowHidden, upgradeInfoWindow, delay);
-    hw::Engine::Current().ui().RemoveBackHandler(windowBackHandler_);
+    hw::UiSystem::Current().RemoveBackHandler(windowBackHandler_);
     windowBackHandler_ = 0;
 
     const float d = delay + kCarAnimationDelay;

@@ -5,11 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTweens.h"
 #include "localization/LString.h"
 #include "localization/TextManager.h"
 #include "menu/CarUIObject.h"
@@ -17,6 +12,11 @@
 #include "menu/MenuController.h"
 #include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
+#include "platform/core/GameObject.h"
+#include "platform/routine/Routine.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
 #include "services/AD.h"
@@ -54,7 +54,7 @@ void MenuController::MapIn() {
 
 void MenuController::MapOut() {
     if (musicController) musicController->PlayClickSound();
-    hw::Engine::Current().ui().RemoveBackHandler(mapBackHandler_);
+    hw::UiSystem::Current().RemoveBackHandler(mapBackHandler_);
     mapBackHandler_ = 0;
     SwitchMap(false);
 }
@@ -76,7 +76,7 @@ void MenuController::SwitchMap(bool show) {
 
 void MenuController::ListenForMapBack() {
     // Esc and a controller's B lead back to the garage, as the map's garage button does.
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     ui.RemoveBackHandler(mapBackHandler_);
     hw::WeakRef<MenuController> self(this);
     mapBackHandler_ = ui.PushBackHandler(this, [self] {
@@ -147,7 +147,7 @@ void MenuController::WatchBestRun() {
         musicController->PlayClickSound();
         musicController->StopBackgroundMusic();
     }
-    hw::Engine::Current().ui().RemoveBackHandler(mapBackHandler_);
+    hw::UiSystem::Current().RemoveBackHandler(mapBackHandler_);
     mapBackHandler_ = 0;
     if (mapReplayBtn) mapReplayBtn->interactable = false;
     auto play = [replay = std::move(*best)] { ReplayPlayer::Play(replay, false); };
@@ -266,7 +266,7 @@ void MenuController::PlayButtonPressed() {
     if (topFader) {
         // Pressed as the cover lifts: it comes back down from where it got, for the level.
         if (coverLifting_) {
-            hw::Engine::Current().tweens().Cancel(topFader->gameObject());
+            hw::TweenService::Current().Cancel(topFader->gameObject());
             EndCoverLift();
         } else if (auto* image = topFader->GetComponent<hw::Image>()) {
             image->color.a = 0;

@@ -5,17 +5,18 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTweens.h"
 #include "localization/TextManager.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuFaders.h"
 #include "menu/MenuMusicController.h"
 #include "menu/ShopController.h"
+#include "platform/core/GameObject.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
 #include "services/NuvoAds.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
@@ -71,21 +72,21 @@ void MenuController::ShopWindowIn() {
     MoveTransformInTween(kShopShown, shopWindow, 0);
     if (inverseMask) {
         hw::WeakRef<hw::RectTransform> mask(inverseMask);
-        hw::Engine::Current().tweens().DelayedCall(inverseMask->gameObject(), kMaskDelay, [mask] {
+        hw::TweenService::Current().DelayedCall(inverseMask->gameObject(), kMaskDelay, [mask] {
             if (hw::RectTransform* m = mask.get()) m->gameObject()->SetActive(true);
         });
     }
     FadeInImage(windowFader, menu_faders::FaderColor(windowFader, menu_faders::kWindowFaderAlpha), 0);
     // Esc and a controller's B close the shop as its close button does.
-    hw::UiSystem& ui = hw::Engine::Current().ui();
+    hw::UiSystem& ui = hw::UiSystem::Current();
     ui.RemoveBackHandler(shopBackHandler_);
     shopBackHandler_ = ui.PushBackHandler(this, [this] { ShopWindowOut(); });
 }
 
 void MenuController::ShopWindowOut() {
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     if (!shopWindow || tweens.IsTweening(shopWindow->gameObject())) return;
-    hw::Engine::Current().ui().RemoveBackHandler(shopBackHandler_);
+    hw::UiSystem::Current().RemoveBackHandler(shopBackHandler_);
     shopBackHandler_ = 0;
     StopCoinTextAnimation();
     if (adButtonGO && NuvoAds::IsAdReady()) {
@@ -108,8 +109,7 @@ void MenuController::ShopWindowOut() {
 void MenuController::CountUpCoinText(int from, float seconds, float delay) {
     if (!coinText) return;
     hw::WeakRef<MenuController> self(this);
-    hw::Engine::Current()
-        .tweens()
+    hw::TweenService::Current()
         .Value(coinText->gameObject(), float(from), float(CoinManager::coins), seconds)
         .SetDelay(delay)
         .SetOnUpdate([self](float value) {
@@ -190,7 +190,7 @@ void MenuController::SetAdButton() {
 
 void MenuController::StartAdBtnAnimation() {
     if (!adButtonGlareGO) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     hw::GameObject* glare = adButtonGlareGO->gameObject();
     // A glare already sweeping keeps its rest position and its one repeating action.
     if (glare->activeSelf() && tweens.IsTweening(glare)) return;
@@ -209,14 +209,14 @@ void MenuController::StartAdBtnAnimation() {
 
 void MenuController::StopAdBtnAnimation() {
     if (!adButtonGlareGO) return;
-    hw::Engine::Current().tweens().Cancel(adButtonGlareGO->gameObject());
+    hw::TweenService::Current().Cancel(adButtonGlareGO->gameObject());
     adButtonGlareGO->anchoredPosition = adBtnGlareStartPos;
     adButtonGlareGO->gameObject()->SetActive(false);
 }
 
 void MenuController::OnAdButtonClick() {
     if (musicController) musicController->PlayClickSound();
-    if (coinText && hw::Engine::Current().tweens().IsTweening(coinText->gameObject())) StopCoinTextAnimation();
+    if (coinText && hw::TweenService::Current().IsTweening(coinText->gameObject())) StopCoinTextAnimation();
     StopAdBtnAnimation();
 }
 

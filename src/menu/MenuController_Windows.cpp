@@ -3,11 +3,6 @@
 // and outro pages.
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/host/Application.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/UiSystem.h"
 #include "localization/TextManager.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
@@ -16,6 +11,10 @@
 #include "menu/MenuTextController.h"
 #include "menu/TypeWriterEffect.h"
 #include "menu/UpgradeUIObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/host/Application.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/UiSystem.h"
 #include "replay/ReplayGhost.h"
 #include "state/GameController.h"
 #include "state/GameData.h"
@@ -80,7 +79,7 @@ void MenuController::BindWindowControls() {
     // The oldest of the menu's back handlers: the upgrade window's and the map's come later and
     // go first while they are open.
     hw::WeakRef<MenuController> self(this);
-    menuBackHandler_ = hw::Engine::Current().ui().PushBackHandler(this, [self] {
+    menuBackHandler_ = hw::UiSystem::Current().PushBackHandler(this, [self] {
         if (MenuController* m = self.get()) m->BackPressed();
     });
 }
@@ -106,7 +105,7 @@ void MenuController::BackPressed() {
 
 bool MenuController::CanClose(const hw::RectTransform* window) const {
     return window && window->gameObject()->activeSelf() &&
-           !hw::Engine::Current().tweens().IsTweening(window->gameObject());
+           !hw::TweenService::Current().IsTweening(window->gameObject());
 }
 
 // ---- settings ----------------------------------------------------------------------------------
@@ -194,7 +193,7 @@ void MenuController::QuitWindowIn() {
     MoveTransformInTween(kShown, quitWindow, 0);
     FadeInImage(windowFader, FaderColor(windowFader, kWindowFaderAlpha), 0);
     // A keyboard's Enter (a controller's A) answers at once; Esc again stays.
-    if (quitYesButton) hw::Engine::Current().ui().SetSelected(quitYesButton);
+    if (quitYesButton) hw::UiSystem::Current().SetSelected(quitYesButton);
 }
 
 void MenuController::QuitWindowOut() {

@@ -2,7 +2,6 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Random.h"
@@ -25,7 +24,7 @@ void MenuMusicController::InitMusic() {
 }
 
 void MenuMusicController::FadeMusicTo(float volume, bool stopAtEnd) {
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     tweens.Cancel(gameObject());
     if (!musicSource) return;
     hw::WeakRef<hw::AudioSource> source(musicSource);
@@ -39,7 +38,7 @@ void MenuMusicController::FadeMusicTo(float volume, bool stopAtEnd) {
 }
 
 void MenuMusicController::PlayBackgroundMusic() {
-    hw::Engine::Current().tweens().Cancel(gameObject());
+    hw::TweenService::Current().Cancel(gameObject());
     if (musicSource) musicSource->Play();
     FadeMusicTo(kMusicVolume, false);
 }

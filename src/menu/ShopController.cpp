@@ -13,6 +13,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/Notifications.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/routine/Routine.h"
 #include "platform/time/WallClock.h"
 #include "platform/util/DateTime.h"
 #include "platform/util/Log.h"

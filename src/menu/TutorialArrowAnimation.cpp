@@ -2,7 +2,6 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/UiTweens.h"
@@ -23,8 +22,8 @@ void TutorialArrowAnimation::OnEnable() {
 }
 
 void TutorialArrowAnimation::OnDisable() {
-    hw::Engine* engine = hw::Engine::CurrentOrNull();
-    if (!engine) return;
+    hw::TweenService* tweens = hw::TweenService::CurrentOrNull();
+    if (!tweens) return;
     for (size_t i = 0; i < animated(); ++i)
-        if (arrows[i]) engine->tweens().Cancel(arrows[i]->gameObject());
+        if (arrows[i]) tweens->Cancel(arrows[i]->gameObject());
 }

@@ -5,7 +5,7 @@
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
-#include "platform/core/Engine.h"
+#include "platform/routine/Routine.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/Random.h"
 
@@ -37,14 +37,14 @@ void TypeWriterEffect::StartTyping() {
     // Esc and B skip as the button does; newer than the menu's own, which leaves a story page
     // alone. It hears nothing once the page is gone.
     if (!backHandler_)
-        backHandler_ = hw::Engine::Current().ui().PushBackHandler(this, [this] {
+        backHandler_ = hw::UiSystem::Current().PushBackHandler(this, [this] {
             if (skipButton && skipButton->CanBePressed()) skipButton->Click();
         });
 }
 
 void TypeWriterEffect::OnDestroy() {
     if (backHandler_)
-        if (hw::Engine* engine = hw::Engine::CurrentOrNull()) engine->ui().RemoveBackHandler(backHandler_);
+        if (hw::UiSystem* ui = hw::UiSystem::CurrentOrNull()) ui->RemoveBackHandler(backHandler_);
     backHandler_ = 0;
 }
 

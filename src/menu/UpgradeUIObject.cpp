@@ -2,14 +2,13 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/tween/TweenService.h"
-#include "platform/ui/Button.h"
 #include "localization/TextManager.h"
 #include "menu/ClickBinding.h"
 #include "menu/MenuController.h"
 #include "menu/MenuMusicController.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/Button.h"
 #include "state/CarUpgrades.h"
 #include "state/CoinManager.h"
 #include "state/GameData.h"
@@ -53,7 +52,7 @@ void UpgradeUIObject::SetUpgradePriceColor() {
 
 void UpgradeUIObject::OnClick() {
     if (!menuController) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     auto moving = [&tweens](hw::Component* c) { return c && tweens.IsTweening(c->gameObject()); };
     if (moving(menuController->upgradeInfoWindow) || moving(menuController->playButton)) return;
     if (GameData::showTutorial && upgradeIndex != int(CarUpgrades::Fuel)) return;

@@ -3,15 +3,16 @@
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/GameClock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
 #include "replay/ReplayRecorder.h"
 #include "state/GameData.h"
 #include "vehicle/CarController.h"
-
 
 namespace {
 
@@ -83,7 +84,7 @@ void ReplayPlayer::Leave() {
     ReplayPlayer* p = Current();
     if (!p) return;
     if (p->standalone_) {
-        hw::Engine::Current().RequestQuit();
+        hw::World::Current().RequestQuit();
         return;
     }
     Stop();
@@ -103,7 +104,7 @@ void ReplayPlayer::LevelAwake() {
     if (!p || p->started_) return;
     const Replay& r = p->replay_;
     hw::Random::SetState({r.randomState, r.randomInc});
-    hw::GameClock& clock = hw::Engine::Current().clock();
+    hw::GameClock& clock = hw::GameClock::Current();
     clock.SetTimeScale(r.timeScale);
     const hw::GameClock::Mark mark{r.clockTime, r.clockFixedTime, r.clockAccumulator};
     // The section comes alive in this frame's load step: the frame restarts where the run's
@@ -131,7 +132,7 @@ void ReplayPlayer::RunPaid(int coins) {
 }
 
 void ReplayPlayer::FixedUpdate() {
-    if (started_) ApplyDue(ReplayPhase::Step, hw::Engine::Current().clock().fixedStepsThisFrame() - 1);
+    if (started_) ApplyDue(ReplayPhase::Step, hw::GameClock::Current().fixedStepsThisFrame() - 1);
 }
 
 void ReplayPlayer::Update() {
@@ -140,7 +141,7 @@ void ReplayPlayer::Update() {
 
 void ReplayPlayer::ApplyDue(ReplayPhase phase, int step) {
     if (!started_) return;
-    const hw::GameClock& clock = hw::Engine::Current().clock();
+    const hw::GameClock& clock = hw::GameClock::Current();
     if (clock.frameCount() < startFrame_) return;
     const std::uint64_t frame = clock.frameCount() - startFrame_;
     const int now = Rank(phase, step);

@@ -6,9 +6,9 @@
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/time/GameClock.h"
 #include "platform/util/Random.h"
 #include "replay/ReplayLibrary.h"
 #include "state/GameData.h"
@@ -24,7 +24,7 @@ constexpr std::size_t kReservedFrames = 3 * 60 * 60, kReservedPoses = 3 * 60 * 5
 
 void ReplayRecorder::Awake() {
     Instance.TryRegister(this);
-    const hw::GameClock& clock = hw::Engine::Current().clock();
+    const hw::GameClock& clock = hw::GameClock::Current();
     Replay& r = replay_;
     r.gameVersion = HILLWRECK_VERSION;
     r.scene = gameObject()->scene()->name();
@@ -52,7 +52,7 @@ void ReplayRecorder::Heard(ReplayControl control) {
 
 void ReplayRecorder::Note(ReplayControl control) {
     if (kept_) return;
-    const hw::GameClock& clock = hw::Engine::Current().clock();
+    const hw::GameClock& clock = hw::GameClock::Current();
     ReplayEvent e;
     e.control = control;
     if (!clock.inFrame()) {
@@ -72,7 +72,7 @@ void ReplayRecorder::Note(ReplayControl control) {
 
 void ReplayRecorder::Update() {
     if (kept_) return;
-    const hw::GameClock& clock = hw::Engine::Current().clock();
+    const hw::GameClock& clock = hw::GameClock::Current();
     if (replay_.frameTimes.empty()) replay_.firstFrameScaledDt = clock.deltaTime();
     // One a frame from the first; a frame this component missed (switched off) keeps its time.
     const std::size_t index = std::size_t(clock.frameCount() - firstFrame_);
@@ -84,7 +84,7 @@ void ReplayRecorder::FixedUpdate() {
     LevelController* run = LevelController::Instance.get();
     CarController* car = run ? run->carController : nullptr;
     if (!car || !car->carBody) return;
-    const std::uint64_t step = hw::Engine::Current().clock().fixedStepCount() - firstStep_ - 1;
+    const std::uint64_t step = hw::GameClock::Current().fixedStepCount() - firstStep_ - 1;
     if (!driving_) {
         if (car->firstStart) return;
         driving_ = true;

@@ -26,11 +26,9 @@
 #include "menu/TypeWriterEffect.h"
 #include "menu/UpgradeUIObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/core/SceneManager.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/host/HostMethods.h"
 #include "platform/physics/Physics2D.h"
-#include "scenes/SceneFile.h"
 #include "services/AD.h"
 #include "services/EmailManager.h"
 #include "services/MoreGameManager.h"
@@ -115,6 +113,5 @@ void RegisterGameTypes() {
     hw::HostMethods::Add<PolicyManager>("setPolicy", &PolicyManager::setPolicy);
     hw::HostMethods::Add<ZhuxiaoManager>("setZhuxiao", &ZhuxiaoManager::setZhuxiao);
 
-    hw::SceneManager::SetReader(hw::ReadSceneFile);
     for (const Layers::Named& n : Layers::kNamed) hw::Physics2D::ExpectLayerName(n.layer, n.name);
 }

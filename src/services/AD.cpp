@@ -1,11 +1,12 @@
 #include "services/AD.h"
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostMethods.h"
+#include "platform/time/Time.h"
 #include "platform/util/Log.h"
 #include "services/AdvertListeners.h"
 
@@ -36,7 +37,7 @@ AD* ADInstance::get() const {
 
 void AD::Awake() {
     // The kept one carries the cycle's state; a scene's own copy gives way to it.
-    if (hw::Scene* kept = hw::Engine::Current().scenes().dontDestroyScene(); kept && gameObject()->scene() != kept)
+    if (hw::Scene* kept = hw::World::Current().scenes().dontDestroyScene(); kept && gameObject()->scene() != kept)
         for (auto& object : kept->objects())
             if (object->name() == "AD" && !object->isPendingDestroy())
                 if (AD* other = object->GetComponent<AD>(); other && other != this) {
@@ -63,7 +64,7 @@ void AD::Request(std::string_view logLine, std::string_view hostMethod) {
 
 void AD::StartAD() {
     Request("startAD", "ShowStartAD");
-    hw::Engine::Current().scenes().LoadScene(1);
+    hw::World::Current().scenes().LoadScene(1);
 }
 
 void AD::WinLoseAD() { Request("WinLoseAD", "ShowWinLoseAD"); }

@@ -1,11 +1,12 @@
 #include "services/NuvoAds.h"
 
 #include "platform/core/FieldTraits.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/host/Analytics.h"
 #include "platform/host/RewardedVideo.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/util/Log.h"
 #include "services/AdvertListeners.h"
 #include "state/CoinManager.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 
 // The rewarded video wrapper: shows the placement "rewardedVideo" and pays for a video watched
 // to the end. The level's instance pays the run's total a second time on the result screen;

@@ -8,9 +8,9 @@
 #include "localization/LocalizationManager.h"
 #include "localization/TextManager.h"
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/time/GameClock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "state/CoinManager.h"
@@ -33,7 +33,7 @@ void GameController::Awake() {
     // any label is filled.
     if (LocalizationManager::i().localizedContent.empty()) TextManager::InitLanguage();
     RunBootstrap();
-    hw::Engine::Current().clock().SetTargetFrameRate(30);
+    hw::GameClock::Current().SetTargetFrameRate(30);
 }
 
 void GameController::PlayGame() {

@@ -1,11 +1,11 @@
 #include "state/SaveNotice.h"
 
-#include "platform/core/Engine.h"
+#include "localization/TextManager.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Label.h"
-#include "localization/TextManager.h"
 
 void SaveNotice::Reflect(hw::Fields<SaveNotice>& f) {
     f("panel", &SaveNotice::panel)("label", &SaveNotice::label)("showSeconds", &SaveNotice::showSeconds);

@@ -1,14 +1,14 @@
 #include "state/SceneController.h"
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 HW_STATE(SceneController, sceneToLoad);
 const std::string SceneController::gameToMenuLoadingScene = "gameToMenuLoadingScene";
 const std::string SceneController::menuToGameLoadingScene = "menuToGameLoadingScene";
 
 void SceneController::LoadScene(const std::string& target, LoadingScene loadingScene) {
-    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    hw::SceneManager& scenes = hw::World::Current().scenes();
     scenes.backgroundLoadingPriority = hw::ThreadPriority::High;
     sceneToLoad = target;
     const std::string* loading = nullptr;

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "platform/audio/AudioListener.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "platform/util/Log.h"
@@ -40,7 +42,7 @@ void SceneLoader::LoadScene() {
 
 void SceneLoader::LoadBehind() {
     const std::string target = SceneController::sceneToLoad;
-    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    hw::SceneManager& scenes = hw::World::Current().scenes();
     scenes.backgroundLoadingPriority = loadThreadPriority;
     operation = scenes.LoadSceneAsync(target, loadSceneMode);
     if (!operation) return;  // LoadScene says why, and falls back
@@ -56,7 +58,7 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
     SetProgress(0);
     co_await hw::NextFrame{};
 
-    hw::SceneManager& scenes = hw::Engine::Current().scenes();
+    hw::SceneManager& scenes = hw::World::Current().scenes();
     auto done = [&] {
         // A held activation stops at 0.9.
         return loadSceneMode == hw::LoadSceneMode::Additive ? operation->isDone() : operation->progress() >= 0.9f;
@@ -122,7 +124,7 @@ hw::Routine SceneLoader::LoadAsync(std::string target) {
 
 void SceneLoader::TakeOver() {
     if (loadSceneMode == hw::LoadSceneMode::Additive)
-        hw::Engine::Current().scenes().UnloadSceneAsync(currentScene->name());
+        hw::World::Current().scenes().UnloadSceneAsync(currentScene->name());
     else
         operation->allowSceneActivation = true;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneManager.h"
+#include "platform/routine/Routine.h"
 
 namespace hw {
 class AudioListener;

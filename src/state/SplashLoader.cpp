@@ -3,8 +3,8 @@
 #include "platform/core/FieldTraits.h"
 
 #include "localization/TextManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -27,7 +27,7 @@ void SplashLoader::Start() {
 }
 
 void SplashLoader::StartKorvelLogoAnimation() {
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     if (splashLogo) logoColor = splashLogo->color;
     // Grows to its full size from 2 s to 3.5 s, shows from 2 s to 3 s, goes from 5 s to 6 s.
     if (logoRect) tweens.Scale(logoRect->gameObject(), {1, 1, 1}, 1.5f).SetDelay(2);
@@ -50,5 +50,5 @@ void SplashLoader::LoadMenu() {
     }
     // Without its loader the splash would stay for ever.
     hw::Log::Error("the splash on '" + gameObject()->Path() + "' has no sceneLoader; loading the menu directly");
-    hw::Engine::Current().scenes().LoadScene("menu");
+    hw::World::Current().scenes().LoadScene("menu");
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "level/LevelController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SmoothDamp.h"
+#include "platform/time/Time.h"
 #include "platform/tween/TweenService.h"
-#include "platform/util/SmoothDamp.h"
 #include "vehicle/CarController.h"
 
 void CameraFollow::Reflect(hw::Fields<CameraFollow>& f) {
@@ -70,7 +70,7 @@ void CameraFollow::LateUpdate() {
 }
 
 void CameraFollow::Zoom(float toSize) {
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     tweens.Cancel(gameObject());
     hw::Camera* cam = gameCamera;
     tweens.Value(gameObject(), cam->orthographicSize, toSize, cameraZoomSpeed).SetOnUpdate([cam](float v) {

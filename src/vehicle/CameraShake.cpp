@@ -4,7 +4,8 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/util/Noise.h"
 
 void CameraShake::Reflect(hw::Fields<CameraShake>& f) {

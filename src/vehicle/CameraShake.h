@@ -1,10 +1,11 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Curve.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Camera.h"
-#include "platform/util/Curve.h"
+#include "platform/routine/Routine.h"
 
 // Rolls the camera briefly when something explodes, fading out along the damper curve.
 class CameraShake : public hw::Component {

@@ -6,9 +6,10 @@
 
 #include "level/Layers.h"
 #include "level/LevelController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "platform/tween/TweenService.h"
 #include "replay/ReplayRecorder.h"
 #include "state/CarUpgrades.h"
@@ -268,7 +269,7 @@ void CarController::TurnUp() {
 
 void CarController::PlayEngineSound() {
     if (!engineSound) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     tweens.Cancel(gameObject());
     engineSound->Play();
     hw::AudioSource* src = engineSound;
@@ -277,7 +278,7 @@ void CarController::PlayEngineSound() {
 
 void CarController::StopEngineSound() {
     if (!engineSound) return;
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     tweens.Cancel(gameObject());
     hw::AudioSource* src = engineSound;
     tweens.Value(gameObject(), src->volume, 0, 0.6f)
@@ -290,7 +291,7 @@ void CarController::PlayTurboSound() {
     turboSound->Play();
     // Not bound to the car, so stopping the engine sound leaves it alone.
     hw::WeakRef<hw::AudioSource> src(turboSound);
-    hw::Engine::Current().tweens().Value(nullptr, turboSound->volume, 1.5f, 0.5f).SetOnUpdate([src](float v) {
+    hw::TweenService::Current().Value(nullptr, turboSound->volume, 1.5f, 0.5f).SetOnUpdate([src](float v) {
         if (auto* s = src.get()) s->volume = v;
     });
 }
@@ -298,8 +299,7 @@ void CarController::PlayTurboSound() {
 void CarController::StopTurboSound() {
     if (!turboSound) return;
     hw::AudioSource* src = turboSound;
-    hw::Engine::Current()
-        .tweens()
+    hw::TweenService::Current()
         .Value(gameObject(), src->volume, 0, 0.5f)
         .SetOnUpdate([src](float v) { src->volume = v; })
         .SetOnComplete([src] { src->Stop(); });
@@ -310,7 +310,7 @@ hw::Routine CarController::WheelGroundDistanceChecker() {
     co_await hw::EndOfFrame{};
     for (;;) {
         int grounded = 0;
-        hw::PhysicsWorld& world = gameObject()->scene()->physics();
+        hw::PhysicsWorld& world = hw::PhysicsWorld::Of(*gameObject()->scene());
         for (size_t j = 0; j < wheelBodies.size(); ++j) {
             if (!wheelBodies[j]) continue;
             hits[j] = world.Raycast(wheelBodies[j]->position(), {0, -1}, wheelSize, raycastLayerMask);

@@ -11,6 +11,7 @@
 #include "platform/physics/WheelJoint2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/routine/Routine.h"
 
 class Gun;
 

@@ -4,7 +4,6 @@
 
 #include "level/LevelController.h"
 #include "level_ui/LevelMusicController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/util/Log.h"
@@ -38,7 +37,7 @@ void Gun::OnTriggerEnter2D(hw::Collider2D* other) {
 }
 
 void Gun::AnimateMuzzleFlash() {
-    hw::TweenService& tweens = hw::Engine::Current().tweens();
+    hw::TweenService& tweens = hw::TweenService::Current();
     // The tweens change only the alpha, so the flash's own colour is read as it goes: two
     // pointers fit in the callback without an allocation.
     hw::SpriteRenderer* flash = muzzleFlash;

@@ -2,6 +2,7 @@
 
 #include "platform/core/FieldTraits.h"
 
+#include "platform/routine/Routine.h"
 #include "platform/util/Random.h"
 #include "state/CoinManager.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "zombies/Zombie.h"
 
 // The big one: before its first frame it makes up its mind, once, to walk or to run, and then

@@ -1,6 +1,7 @@
 #include "zombies/BigZombieWithSkins.h"
 
 #include "platform/core/FieldTraits.h"
+#include "platform/routine/Routine.h"
 
 #include "state/CoinManager.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "zombies/Zombie.h"
 
 // The big one in one of its skeleton's skins: "walk" makes it walk, "run2" run, both at their

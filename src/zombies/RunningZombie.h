@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "zombies/Zombie.h"
 
 // The fast one: it runs at the car on every frame, heavy and worth the most of the walkers.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "zombies/Zombie.h"
 
 // The plain walker: it steps towards the car only while a foot is on the ground.

@@ -2,15 +2,16 @@
 
 #include "platform/core/ClassState.h"
 
-#include "level/LevelController.h"
 #include "level/Layers.h"
+#include "level/LevelController.h"
 #include "level/RunStats.h"
 #include "level_ui/LevelMusicController.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/Time.h"
 #include "vehicle/CarController.h"
 
 HW_STATE(Zombie, smallZombieWeightCoef, 2.0f);

@@ -1,6 +1,7 @@
 #include "zombies/ZombieWithSkins.h"
 
 #include "platform/core/FieldTraits.h"
+#include "platform/routine/Routine.h"
 
 #include "state/CoinManager.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/routine/Routine.h"
 #include "zombies/Zombie.h"
 
 // A walker or runner in one of its skeleton's skins: "walk" makes it walk on its foot events,

@@ -11,7 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/WindowSettings.h"
-#include "platform/render/SdlInput.h"
+#include "platform/window/SdlInput.h"
 #include "support/BinaryRun.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"

@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "support/EngineTest.h"
 #include "level/Layers.h"
 #include "level/LevelController.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteDraw.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/window/SpriteDraw.h"
 #include "state/GameData.h"
+#include "support/EngineTest.h"
 #include "vehicle/CameraFollow.h"
 #include "vehicle/CarController.h"
 
@@ -39,8 +39,8 @@ TEST_F(SectionScenes, EveryStageAndSectionLoadsWithItsLengthFromStartToFinish) {
             EXPECT_EQ(run->carController->transform().position().x, start);
             // Ground lies under the start and under the finish for the wheels' rays.
             for (float x : {start, finish}) {
-                auto hit = engine().scenes().GetActiveScene()->physics().Raycast({x, 50}, {0, -1}, 200,
-                                                                                  hw::LayerMask::Of({Layers::kGround}));
+                auto hit = hw::PhysicsWorld::Of(*engine().scenes().GetActiveScene())
+                               .Raycast({x, 50}, {0, -1}, 200, hw::LayerMask::Of({Layers::kGround}));
                 EXPECT_TRUE(hit) << "no ground at x = " << x;
             }
         }

@@ -6,9 +6,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/host/HostOverlay.h"
-#include "platform/render/SdlInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/window/SdlInput.h"
 #include "services/AD.h"
 #include "support/HostTest.h"
 #include "support/SectionTest.h"

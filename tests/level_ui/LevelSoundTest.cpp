@@ -6,7 +6,6 @@
 #include "level_ui/LevelMusicController.h"
 #include "level_ui/LevelUIController.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "state/GameData.h"
 #include "support/AudioTest.h"
 #include "vehicle/CarController.h"

@@ -12,9 +12,9 @@
 
 #include "localization/TextManager.h"
 #include "menu/ShopController.h"
-#include "platform/render/SpriteDraw.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiDraw.h"
+#include "platform/window/SpriteDraw.h"
+#include "platform/window/UiDraw.h"
 #include "state/PrefKeys.h"
 #include "support/MenuTest.h"
 #include "support/ScreenShapes.h"

@@ -15,12 +15,12 @@
 #include "localization/LocalizationManager.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/core/SceneManager.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/host/HostSettings.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 #include "platform/util/TextFile.h"
-#include "scenes/SceneFile.h"
 #include "state/UnlockedUpdateLevels.h"
 #include "support/GameTest.h"
 

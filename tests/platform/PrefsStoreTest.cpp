@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/FillingDisk.h"
 #include "support/GameTest.h"

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunDriver.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/AllocationCounter.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/SpriteRenderer.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/util/Log.h"
 #include "services/AD.h"
 #include "support/HostTest.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/core/SceneManager.h"
-#include "scenes/SceneFile.h"
+#include "platform/engine/SceneFile.h"
 
 namespace hwtest {
 

@@ -9,7 +9,6 @@
 
 #include "level/LevelController.h"
 #include "level_ui/LevelUIController.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/host/Analytics.h"

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Curve.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Reflection.h"
-#include "platform/util/Curve.h"
 
 namespace hwtest {
 

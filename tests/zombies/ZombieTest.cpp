@@ -44,7 +44,7 @@ class CarContacts : public hw::Component {
 public:
     std::vector<double> steps;
     void OnCollisionEnter2D(const hw::Collision2D& c) override {
-        if (c.gameObject->layer() == 8) steps.push_back(hw::Engine::Current().clock().fixedTime());
+        if (c.gameObject->layer() == 8) steps.push_back(hw::GameClock::Current().fixedTime());
     }
 };
 

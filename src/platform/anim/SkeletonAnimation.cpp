@@ -2,7 +2,7 @@
 
 #include "platform/core/FieldTraits.h"
 
-#include "platform/core/Engine.h"
+#include "platform/time/Time.h"
 
 namespace hw {
 

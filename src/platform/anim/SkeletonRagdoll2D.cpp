@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/Time.h"
 #include "platform/util/Log.h"
 
 namespace hw {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/SoundFile.h"
+#include "platform/core/Installed.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
 
@@ -35,6 +36,10 @@ struct AudioClip {
 // OpenAL Soft 1.19 itself takes one small block for each buffer a stream queues (a few a second).
 class AudioDevice {
 public:
+    // The running engine's sound output.
+    static AudioDevice& Current() { return *Installed<AudioDevice>::Get(); }
+    static AudioDevice* CurrentOrNull() { return Installed<AudioDevice>::Get(); }
+
     static constexpr int kVoices = 32;
     static constexpr int kStreams = 4;
     static constexpr int kStreamBuffers = 4;

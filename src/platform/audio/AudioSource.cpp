@@ -3,7 +3,7 @@
 #include "platform/core/FieldTraits.h"
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace hw {
 
@@ -17,8 +17,7 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::Device() {
-    if (!device_)
-        if (Engine* e = Engine::CurrentOrNull()) device_ = &e->audio();
+    if (!device_) device_ = AudioDevice::CurrentOrNull();
     return device_;
 }
 

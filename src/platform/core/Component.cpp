@@ -1,13 +1,13 @@
 #include "platform/core/Component.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/util/Log.h"
 
 namespace hw {
 
 Component::~Component() {
-    if (Engine* e = Engine::CurrentOrNull()) e->OnComponentDestroyed(this);
+    if (World* e = World::CurrentOrNull()) e->OnComponentDestroyed(this);
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -19,20 +19,9 @@ void Component::SetEnabled(bool on) {
     OnEnabledChanged();
     if (!awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
     if (on && !enabledCalled_)
-        Engine::Current().CallOnEnable(this);
+        World::Current().CallOnEnable(this);
     else if (!on && enabledCalled_)
-        Engine::Current().CallOnDisable(this);
+        World::Current().CallOnDisable(this);
 }
-
-RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!gameObject_->activeInHierarchy() || destroyed_) {
-        Log::Error("a routine cannot start on '" + gameObject_->Path() + "' while the object is inactive");
-        return {};
-    }
-    return Engine::Current().routines().Start(this, std::move(routine));
-}
-
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
-void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(this); }
 
 }  // namespace hw

@@ -5,11 +5,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
-#include "platform/routine/Routine.h"
 
 namespace hw {
 
 class GameObject;
+class Routine;
+struct RoutineHandle;
 class Collider2D;
 struct Collision2D;
 struct ComponentType;
@@ -47,6 +48,7 @@ public:
     T* GetComponentInParent() const;
 
     // Timed routines owned by this component. A routine runs at once up to its first wait.
+    // Defined by the routines (RoutineScheduler.cpp); platform/routine/Routine.h has the types.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
@@ -71,14 +73,14 @@ public:
 protected:
     // Engine components react to being switched on and off beyond the game's hooks.
     virtual void OnEnabledChanged() {}
-    // Engine components join the engine's lists as they are enabled (before OnEnable) and
-    // leave them as they are disabled or go (before OnDisable).
+    // Engine components join their subsystem's lists (renderers, canvases ...) as they are
+    // enabled (before OnEnable) and leave them as they are disabled or go (before OnDisable).
     virtual void JoinEngine() {}
     virtual void LeaveEngine() {}
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     friend class SceneBuilder;
     friend struct ComponentAccess;
     friend class Instantiator;

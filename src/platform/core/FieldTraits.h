@@ -1,27 +1,62 @@
 #pragma once
 // How designer fields are read from scene files and copied when a template is instantiated.
-// Only the .cpp files that define a component type's Reflect include this (with the JSON
-// library); headers see the declarations of platform/core/Reflection.h.
-#include <nlohmann/json.hpp>
+// Only the .cpp files that define a component type's Reflect include this; headers see the
+// declarations of platform/core/Reflection.h. The JSON library stays declared, not defined: the
+// field templates ask what they need of a value through the functions below (Reflection.cpp),
+// so the library's code is made once, not in every component's file.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Reflection.h"
 
 namespace hw {
 
+// A number of a scene file as the JSON library holds it.
+struct JsonNumber {
+    enum class Kind { Integer, Unsigned, Real } kind = Kind::Integer;
+    long long integer = 0;
+    unsigned long long whole = 0;
+    double real = 0;
+
+    bool isWhole() const { return kind != Kind::Real; }
+    // Converted as the library's own get<T>() converts it.
+    template <class T>
+    T As() const {
+        switch (kind) {
+            case Kind::Integer: return static_cast<T>(integer);
+            case Kind::Unsigned: return static_cast<T>(whole);
+            case Kind::Real: break;
+        }
+        return static_cast<T>(real);
+    }
+};
+// The number the value holds; none when it is not a number.
+std::optional<JsonNumber> JsonNumberOf(const nlohmann::json& j);
+// The string the value holds; null when it is not a string.
+const std::string* JsonStringOf(const nlohmann::json& j);
+bool JsonIsNull(const nlohmann::json& j);
+// The length of a list; none when the value is not a list.
+std::optional<std::size_t> JsonListSize(const nlohmann::json& j);
+const nlohmann::json& JsonListItem(const nlohmann::json& j, std::size_t index);
+
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
     static bool Read(F& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number()) {
+        const std::optional<JsonNumber> n = JsonNumberOf(j);
+        if (!n) {
             ctx.Fail("expected a number");
             return false;
         }
         if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer()) {
+            if (!n->isWhole()) {
                 ctx.Fail("expected a whole number");
                 return false;
             }
         }
-        out = j.get<F>();
+        out = n->As<F>();
         return true;
     }
     static void Copy(F& dst, const F& src, const CopyContext&) { dst = src; }
@@ -29,25 +64,19 @@ struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_
 
 template <>
 struct FieldTraits<bool> {
-    static bool Read(bool& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_boolean()) {
-            ctx.Fail("expected true or false");
-            return false;
-        }
-        out = j.get<bool>();
-        return true;
-    }
+    static bool Read(bool& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(bool& dst, const bool& src, const CopyContext&) { dst = src; }
 };
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(E& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number_integer()) {
+        const std::optional<JsonNumber> n = JsonNumberOf(j);
+        if (!n || !n->isWhole()) {
             ctx.Fail("expected the number of an enumeration value");
             return false;
         }
-        out = static_cast<E>(j.get<std::underlying_type_t<E>>());
+        out = static_cast<E>(n->As<std::underlying_type_t<E>>());
         return true;
     }
     static void Copy(E& dst, const E& src, const CopyContext&) { dst = src; }
@@ -64,16 +93,15 @@ template <class E>
 struct NamedEnumTraits {
     static bool Read(E& out, const nlohmann::json& j, ReadContext& ctx) {
         const auto& names = EnumNames<E>::names;
-        if (j.is_number_integer()) {
-            auto v = j.get<long long>();
+        if (const std::optional<JsonNumber> n = JsonNumberOf(j); n && n->isWhole()) {
+            auto v = n->As<long long>();
             if (v >= 0 && v < static_cast<long long>(names.size())) {
                 out = static_cast<E>(v);
                 return true;
             }
-        } else if (j.is_string()) {
-            const std::string s = j.get<std::string>();
+        } else if (const std::string* s = JsonStringOf(j)) {
             for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == s) {
+                if (names[i] == *s) {
                     out = static_cast<E>(i);
                     return true;
                 }
@@ -88,14 +116,7 @@ struct NamedEnumTraits {
 
 template <>
 struct FieldTraits<std::string> {
-    static bool Read(std::string& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_string()) {
-            ctx.Fail("expected a string");
-            return false;
-        }
-        out = j.get<std::string>();
-        return true;
-    }
+    static bool Read(std::string& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(std::string& dst, const std::string& src, const CopyContext&) { dst = src; }
 };
 
@@ -105,23 +126,13 @@ bool ReadLayer(const nlohmann::json& j, int& out, ReadContext& ctx);
 
 template <>
 struct FieldTraits<Vec2> {
-    static bool Read(Vec2& out, const nlohmann::json& j, ReadContext& ctx) {
-        float v[2] = {0, 0};
-        if (!ReadFloats(j, v, 2, 2, ctx)) return false;
-        out = {v[0], v[1]};
-        return true;
-    }
+    static bool Read(Vec2& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(Vec2& dst, const Vec2& src, const CopyContext&) { dst = src; }
 };
 
 template <>
 struct FieldTraits<Vec3> {
-    static bool Read(Vec3& out, const nlohmann::json& j, ReadContext& ctx) {
-        float v[3] = {0, 0, 0};
-        if (!ReadFloats(j, v, 2, 3, ctx)) return false;
-        out = {v[0], v[1], v[2]};
-        return true;
-    }
+    static bool Read(Vec3& out, const nlohmann::json& j, ReadContext& ctx);
     static void Copy(Vec3& dst, const Vec3& src, const CopyContext&) { dst = src; }
 };
 
@@ -161,7 +172,7 @@ C* FindComponentOfTypeAt(GameObject* object, int index) {
 template <class C>
 struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool Read(C*& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (j.is_null()) {
+        if (JsonIsNull(j)) {
             out = nullptr;
             return true;
         }
@@ -180,15 +191,16 @@ struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static bool Read(std::vector<E>& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array()) {
+        const std::optional<std::size_t> size = JsonListSize(j);
+        if (!size) {
             ctx.Fail("expected a list");
             return false;
         }
-        std::vector<E> values(j.size());
+        std::vector<E> values(*size);
         std::string base = ctx.fieldPath();
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < *size; ++i) {
             ctx.SetFieldPath(base + "[" + std::to_string(i) + "]");
-            if (!FieldTraits<E>::Read(values[i], j[i], ctx)) return false;
+            if (!FieldTraits<E>::Read(values[i], JsonListItem(j, i), ctx)) return false;
         }
         ctx.SetFieldPath(base);
         out = std::move(values);
@@ -203,14 +215,14 @@ struct FieldTraits<std::vector<E>> {
 template <class E, size_t N>
 struct FieldTraits<std::array<E, N>> {
     static bool Read(std::array<E, N>& out, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != N) {
+        if (JsonListSize(j) != N) {
             ctx.Fail("expected a list of " + std::to_string(N) + " values");
             return false;
         }
         std::string base = ctx.fieldPath();
         for (size_t i = 0; i < N; ++i) {
             ctx.SetFieldPath(base + "[" + std::to_string(i) + "]");
-            if (!FieldTraits<E>::Read(out[i], j[i], ctx)) return false;
+            if (!FieldTraits<E>::Read(out[i], JsonListItem(j, i), ctx)) return false;
         }
         ctx.SetFieldPath(base);
         return true;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -42,7 +44,7 @@ void GameObject::SetActive(bool active) {
     bool parentActive = p ? p->gameObject()->activeInHierarchy() : true;
     bool nowActive = active && parentActive;
     if (nowActive == activeInHierarchy_) return;
-    Engine* engine = Engine::CurrentOrNull();
+    World* engine = World::CurrentOrNull();
     // Objects of a scene still being read come alive with the scene.
     if (!engine || !scene_ || !scene_->isLoaded()) return;
     if (nowActive)
@@ -66,7 +68,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     Component* raw = c.get();
     AttachComponent(std::move(c));
     if (!isTemplate_ && activeInHierarchy_ && scene_ && scene_->isLoaded()) {
-        Engine& e = Engine::Current();
+        World& e = World::Current();
         raw->awoken_ = true;
         e.OnComponentAwake(raw);
         raw->Awake();
@@ -99,7 +101,7 @@ bool PathMatches(const GameObject* o, std::string_view path) {
 }  // namespace
 
 void GameObject::ForEachLive(const std::function<bool(GameObject*)>& fn) {
-    Engine* e = Engine::CurrentOrNull();
+    World* e = World::CurrentOrNull();
     if (!e) return;
     const auto& loaded = e->scenes().LoadedScenes();
     for (size_t si = 0; si < loaded.size(); ++si)
@@ -141,7 +143,7 @@ class Instantiator {
 public:
     static GameObject* Copy(const GameObject* original, Transform* parent, const Vec3* position, const float* rotation,
                             Scene* into = nullptr, bool asTemplate = false) {
-        Engine& engine = Engine::Current();
+        World& engine = World::Current();
         Scene* target = into ? into : parent ? parent->gameObject()->scene() : engine.scenes().GetActiveScene();
         if (!target) {
             Log::Error("cannot copy '" + original->Path() + "': no scene is loaded");
@@ -233,11 +235,11 @@ GameObject* CopyInto(const GameObject* original, Scene* scene, Transform* parent
 }
 
 void Destroy(GameObject* object) {
-    if (object && object->IsAlive()) Engine::Current().QueueDestroy(object, true);
+    if (object && object->IsAlive()) World::Current().QueueDestroy(object, true);
 }
 
 void Destroy(Component* component) {
-    if (component && component->IsAlive()) Engine::Current().QueueDestroy(component, false);
+    if (component && component->IsAlive()) World::Current().QueueDestroy(component, false);
 }
 
 }  // namespace hw

@@ -128,7 +128,7 @@ public:
 private:
     friend class Transform;
     friend class Scene;
-    friend class Engine;
+    friend class World;
     friend class SceneBuilder;
     friend class Instantiator;
     friend class Component;

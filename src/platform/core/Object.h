@@ -25,7 +25,7 @@ protected:
 private:
     template <class T>
     friend class WeakRef;
-    friend class Engine;
+    friend class World;
     // Told of each object that goes after its destruction was asked for: the engine's queue of
     // what to destroy holds plain pointers, as a weak reference could allocate on the way.
     inline static void (*goneHook_)(Object*) = nullptr;

@@ -4,7 +4,68 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 namespace hw {
+
+std::optional<JsonNumber> JsonNumberOf(const nlohmann::json& j) {
+    JsonNumber n;
+    if (j.is_number_unsigned()) {
+        n.kind = JsonNumber::Kind::Unsigned;
+        n.whole = j.get<unsigned long long>();
+    } else if (j.is_number_integer()) {
+        n.kind = JsonNumber::Kind::Integer;
+        n.integer = j.get<long long>();
+    } else if (j.is_number_float()) {
+        n.kind = JsonNumber::Kind::Real;
+        n.real = j.get<double>();
+    } else {
+        return std::nullopt;
+    }
+    return n;
+}
+
+const std::string* JsonStringOf(const nlohmann::json& j) { return j.get_ptr<const std::string*>(); }
+bool JsonIsNull(const nlohmann::json& j) { return j.is_null(); }
+
+std::optional<std::size_t> JsonListSize(const nlohmann::json& j) {
+    if (!j.is_array()) return std::nullopt;
+    return j.size();
+}
+
+const nlohmann::json& JsonListItem(const nlohmann::json& j, std::size_t index) { return j[index]; }
+
+bool FieldTraits<bool>::Read(bool& out, const nlohmann::json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) {
+        ctx.Fail("expected true or false");
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+bool FieldTraits<std::string>::Read(std::string& out, const nlohmann::json& j, ReadContext& ctx) {
+    if (!j.is_string()) {
+        ctx.Fail("expected a string");
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+bool FieldTraits<Vec2>::Read(Vec2& out, const nlohmann::json& j, ReadContext& ctx) {
+    float v[2] = {0, 0};
+    if (!ReadFloats(j, v, 2, 2, ctx)) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool FieldTraits<Vec3>::Read(Vec3& out, const nlohmann::json& j, ReadContext& ctx) {
+    float v[3] = {0, 0, 0};
+    if (!ReadFloats(j, v, 2, 3, ctx)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
 
 int ReadContext::ComponentIndex(const nlohmann::json& ref) const {
     return ref.is_object() && ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int>() : 0;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/World.h"
 
 namespace hw {
 
@@ -71,13 +70,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     return owned;
 }
 
-PhysicsWorld& Scene::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
-    return *physics_;
-}
-
 void Scene::DestroyAllNow() {
-    Engine* e = Engine::CurrentOrNull();
+    World* e = World::CurrentOrNull();
     for (GameObject* root : GetRootGameObjects()) {
         if (e)
             DestroyImmediate(root);

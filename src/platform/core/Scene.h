@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneState.h"
 
 namespace hw {
-
-class PhysicsWorld;
 
 // One loaded scene: its objects in creation order, its templates (prefabs) and its physics world.
 class Scene {
@@ -42,13 +41,13 @@ public:
     const std::vector<GameObject*>& templatesInUse() const { return templatesInUse_; }
     int objectCount() const { return int(objects_.size()); }
 
-    // The scene's physics world, made on first use.
-    PhysicsWorld& physics();
-    PhysicsWorld* physicsIfAny() const { return physics_.get(); }
+    // The scene's physics world (PhysicsWorld::Of makes it on first use).
+    SceneState* physicsState() const { return physics_.get(); }
+    void SetPhysicsState(std::unique_ptr<SceneState> state) { physics_ = std::move(state); }
 
 private:
     friend class SceneManager;
-    friend class Engine;
+    friend class World;
     friend class GameObject;
     friend class Instantiator;
 
@@ -65,7 +64,7 @@ private:
     std::vector<GameObject*> templateRoots_;
     std::vector<std::pair<std::string, GameObject*>> templateKeys_;
     std::vector<GameObject*> templatesInUse_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<SceneState> physics_;
 };
 
 }  // namespace hw

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
-#include "platform/util/Log.h"
+#include "platform/core/World.h"
 #include "platform/util/JsonText.h"
+#include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -307,7 +307,7 @@ void SceneManager::Activate(Pending& p) {
     if (p.mode == LoadSceneMode::Single || !active_) active_ = raw;
     // Every object exists before the first Awake; Starts follow in the next start phase.
     for (GameObject* root : raw->GetRootGameObjects())
-        if (root->activeSelf() && !root->isPendingDestroy()) Engine::Current().Activate(root);
+        if (root->activeSelf() && !root->isPendingDestroy()) World::Current().Activate(root);
     Log::Info("scene '" + p.name + "' loaded");
 }
 

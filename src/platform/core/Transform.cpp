@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace hw {
 
@@ -81,7 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     // is a change like SetActive's, with its OnEnable or OnDisable, not only a flag.
     bool parentActive = newParent ? newParent->owner_->activeInHierarchy() : true;
     bool nowActive = !owner_->isTemplate() && owner_->activeSelf() && parentActive;
-    Engine* engine = Engine::CurrentOrNull();
+    World* engine = World::CurrentOrNull();
     Scene* scene = owner_->scene();
     if (nowActive != owner_->activeInHierarchy() && engine && scene && scene->isLoaded()) {
         if (nowActive)

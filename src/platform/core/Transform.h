@@ -64,7 +64,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     friend class Scene;
     friend class Instantiator;
     void Changed();

@@ -1,11 +1,13 @@
 #include "platform/engine/EngineTypes.h"
 
-#include "platform/core/Reflection.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonRagdoll2D.h"
 #include "platform/anim/SkeletonRenderer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneManager.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -27,6 +29,8 @@ namespace hw {
 
 // The engine's component types, by folder. A type missing here cannot be named by a scene.
 void RegisterEngineTypes() {
+    // Scenes are read from their files under resources/scenes/.
+    SceneManager::SetReader(ReadSceneFile);
     RegisterComponent<SkeletonAnimation>("SkeletonAnimation");
     RegisterComponent<SkeletonRagdoll2D>("SkeletonRagdoll2D");
     RegisterComponent<SkeletonRenderer>("SkeletonRenderer");

@@ -8,7 +8,7 @@
 #include <SDL_system.h>
 #endif
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/util/Log.h"
 
 namespace hw {
@@ -121,7 +121,7 @@ AndroidHost::AndroidHost(EnvFn env, jobject activity)
     : env_(std::move(env)),
       // The house adverts show wherever the game has a window; a headless run (the desktop
       // JVM's test) has them end at once, watched.
-      house_([] { return Engine::CurrentOrNull() && !Engine::Current().headless(); },
+      house_([] { return World::CurrentOrNull() && !World::Current().headless(); },
              [] { return ShowResult::Finished; }) {
     JNIEnv* e = env_();
     activity_ = e->NewGlobalRef(activity);

@@ -1,6 +1,6 @@
 #include "platform/host/Application.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace hw {
 
@@ -9,7 +9,7 @@ std::string Application::productName() { return HILLWRECK_PRODUCT_NAME; }
 std::string Application::version() { return HILLWRECK_VERSION; }
 
 void Application::Quit() {
-    if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
+    if (World* w = World::CurrentOrNull()) w->RequestQuit();
 }
 
 }  // namespace hw

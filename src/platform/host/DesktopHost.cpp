@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostSettings.h"
+#include "platform/time/GameClock.h"
 #include "platform/time/WallClock.h"
 #include "platform/util/Log.h"
 #include "platform/util/Paths.h"
@@ -61,8 +62,8 @@ nlohmann::ordered_json DumpHost() {
 }
 
 std::string ActiveSceneName() {
-    Engine* engine = Engine::CurrentOrNull();
-    Scene* scene = engine ? engine->scenes().GetActiveScene() : nullptr;
+    World* world = World::CurrentOrNull();
+    Scene* scene = world ? world->scenes().GetActiveScene() : nullptr;
     return scene ? scene->name() : std::string();
 }
 
@@ -99,8 +100,8 @@ DesktopHost::DesktopHost(std::optional<HostAnswer> answer, std::shared_ptr<Notif
       policy_(std::make_shared<AdvertPolicy>(limits.value_or(HostSettings::Get().adverts))) {}
 
 double DesktopHost::Now() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->clock().unscaledTime() : 0;
+    GameClock* clock = GameClock::CurrentOrNull();
+    return clock ? clock->unscaledTime() : 0;
 }
 
 AdvertPolicy& DesktopHost::Videos() {
@@ -116,8 +117,8 @@ double DesktopHost::WallNow() { return double(WallClock::NowSeconds()); }
 DesktopHost::~DesktopHost() = default;
 
 bool DesktopHost::ShowsOverlays() const {
-    Engine* engine = Engine::CurrentOrNull();
-    return answer_ == HostAnswer::Interactive && engine && !engine->headless();
+    World* world = World::CurrentOrNull();
+    return answer_ == HostAnswer::Interactive && world && !world->headless();
 }
 
 HostOverlay* DesktopHost::overlay() { return house_.overlay(); }

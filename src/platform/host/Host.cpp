@@ -3,9 +3,9 @@
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/host/AndroidHost.h"
 #include "platform/host/DesktopHost.h"

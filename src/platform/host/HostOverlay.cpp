@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/render/Sprite.h"
+#include "platform/time/GameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -55,8 +56,8 @@ Label* Text(RectTransform* rt, const char* text, float size, Color color) {
 
 }  // namespace
 
-HostOverlay* HostOverlay::Create(Engine& engine) {
-    GameObject* root = engine.scenes().dontDestroyScene()->CreateObject("HostOverlay");
+HostOverlay* HostOverlay::Create(World& world) {
+    GameObject* root = world.scenes().dontDestroyScene()->CreateObject("HostOverlay");
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = kSortingOrder;
     // The video is 1600 wide with its countdown and skip button at its corners: a window narrower
@@ -126,7 +127,7 @@ bool HostOverlay::ShowVideo(std::function<void(ShowResult)> onEnd) {
     countdown_->text = std::to_string(int(kVideoSeconds));
     video_->SetActive(true);
     TakeFocus(skip_);
-    Engine::Current().audio().SetPaused(true);
+    AudioDevice::Current().SetPaused(true);
     Begin(Showing::Video);
     return true;
 }
@@ -134,36 +135,35 @@ bool HostOverlay::ShowVideo(std::function<void(ShowResult)> onEnd) {
 void HostOverlay::Begin(Showing what) {
     showing_ = what;
     elapsed_ = 0;
-    Engine& engine = Engine::Current();
-    backHandler_ = engine.ui().PushBackHandler(this, [this] {
+    backHandler_ = UiSystem::Current().PushBackHandler(this, [this] {
         if (showing_ == Showing::Video)
             SkipVideo();
         else if (close_->gameObject()->activeSelf())
             CloseCard();
     });
-    engine.PostFocusChange(false);
+    World::Current().PostFocusChange(false);
 }
 
 void HostOverlay::End() {
-    Engine& engine = Engine::Current();
-    engine.ui().RemoveBackHandler(backHandler_);
+    UiSystem& ui = UiSystem::Current();
+    ui.RemoveBackHandler(backHandler_);
     backHandler_ = 0;
-    if (showing_ == Showing::Video) engine.audio().SetPaused(false);
+    if (showing_ == Showing::Video) AudioDevice::Current().SetPaused(false);
     // The focus goes back where it was (the pause window's Resume, say), if that is still there.
-    Selectable* focus = engine.ui().selected();
+    Selectable* focus = ui.selected();
     if (focus == close_ || focus == skip_) {
         Selectable* before = focusBefore_.get();
-        engine.ui().SetSelected(before && before->isActiveAndEnabled() ? before : nullptr);
+        ui.SetSelected(before && before->isActiveAndEnabled() ? before : nullptr);
     }
     focusBefore_.reset();
     card_->SetActive(false);
     video_->SetActive(false);
     showing_ = Showing::Nothing;
-    engine.PostFocusChange(true);
+    World::Current().PostFocusChange(true);
 }
 
 void HostOverlay::TakeFocus(Selectable* control) {
-    UiSystem& ui = Engine::Current().ui();
+    UiSystem& ui = UiSystem::Current();
     if (ui.selected() != close_ && ui.selected() != skip_) focusBefore_ = WeakRef<Selectable>(ui.selected());
     ui.SetSelected(control);
 }
@@ -189,7 +189,7 @@ void HostOverlay::ShowNotice(const std::string& text) {
 }
 
 void HostOverlay::Update() {
-    const float dt = Engine::Current().clock().unscaledDeltaTime();
+    const float dt = GameClock::Current().unscaledDeltaTime();
     if (noticeLeft_ > 0 && (noticeLeft_ -= dt) <= 0) notice_->SetActive(false);
     if (showing_ == Showing::Nothing) return;
     elapsed_ += dt;

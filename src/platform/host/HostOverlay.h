@@ -9,7 +9,7 @@
 namespace hw {
 
 class Button;
-class Engine;
+class World;
 class GameObject;
 class Image;
 class Label;
@@ -35,7 +35,7 @@ public:
     enum class Showing { Nothing, Card, Video };
 
     // Builds the overlay in the engine's kept-on-load scene, hidden.
-    static HostOverlay* Create(Engine& engine);
+    static HostOverlay* Create(World& world);
 
     Showing showing() const { return showing_; }
     // Neither starts while the other shows (false then).

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/util/Log.h"
@@ -36,7 +36,7 @@ std::optional<std::string_view> HouseAdverts::CoinCallback(std::string_view requ
 
 HostOverlay* HouseAdverts::overlay() {
     if (!mayShow_ || !mayShow_()) return nullptr;
-    if (!overlay_) overlay_ = HostOverlay::Create(Engine::Current());
+    if (!overlay_) overlay_ = HostOverlay::Create(World::Current());
     return overlay_.get();
 }
 

@@ -94,7 +94,7 @@ void Collider2D::TransformHook::OnTransformChanged() { ObjectMoved(owner->gameOb
 
 PhysicsWorld* Collider2D::WorldForObject() const {
     GameObject* o = gameObject();
-    return o && o->scene() && !o->isTemplate() ? &o->scene()->physics() : nullptr;
+    return o && o->scene() && !o->isTemplate() ? &PhysicsWorld::Of(*o->scene()) : nullptr;
 }
 
 Rigidbody2D* Collider2D::FindHost() const {

@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the joint components' files: their small settings objects in scene files.
+#include <nlohmann/json.hpp>
+
 #include "platform/core/FieldTraits.h"
 
 namespace hw {

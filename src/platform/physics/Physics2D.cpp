@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/util/Log.h"
+#include "platform/core/World.h"
 #include "platform/util/JsonText.h"
+#include "platform/util/Log.h"
 #include "platform/util/Paths.h"
 
 namespace hw {
@@ -145,16 +145,16 @@ std::vector<std::pair<int, std::string>>& Expected() {
 }
 
 void RefilterEveryWorld() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return;
-    for (Scene* s : e->scenes().LoadedScenes())
-        if (PhysicsWorld* w = s->physicsIfAny()) w->RefilterAll();
+    World* w = World::CurrentOrNull();
+    if (!w) return;
+    for (Scene* s : w->scenes().LoadedScenes())
+        if (PhysicsWorld* w = PhysicsWorld::IfAny(*s)) w->RefilterAll();
 }
 
 PhysicsWorld* ActiveWorld() {
-    Engine* e = Engine::CurrentOrNull();
-    Scene* s = e ? e->scenes().GetActiveScene() : nullptr;
-    return s ? &s->physics() : nullptr;
+    World* w = World::CurrentOrNull();
+    Scene* s = w ? w->scenes().GetActiveScene() : nullptr;
+    return s ? &PhysicsWorld::Of(*s) : nullptr;
 }
 
 nlohmann::ordered_json Dump() {

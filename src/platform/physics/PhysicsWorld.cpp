@@ -133,6 +133,13 @@ private:
     PhysicsWorld& w_;
 };
 
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (!scene.physicsState()) scene.SetPhysicsState(std::make_unique<PhysicsWorld>(scene));
+    return *IfAny(scene);
+}
+
+PhysicsWorld* PhysicsWorld::IfAny(const Scene& scene) { return static_cast<PhysicsWorld*>(scene.physicsState()); }
+
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),

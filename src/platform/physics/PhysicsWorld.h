@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/SceneState.h"
 
 class b2World;
 class b2Contact;
@@ -33,10 +34,14 @@ constexpr LayerMask kAllLayers{0xFFFFFFFFu};
 // The physics world of one scene (Box2D). Bodies, fixtures and joints are made by the physics
 // components; the world steps them, writes the simulated poses back to the transforms and
 // hands out the contacts of each step once the step is over.
-class PhysicsWorld {
+class PhysicsWorld final : public SceneState {
 public:
     explicit PhysicsWorld(Scene& scene);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The scene's world, made on first use; IfAny makes none.
+    static PhysicsWorld& Of(Scene& scene);
+    static PhysicsWorld* IfAny(const Scene& scene);
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

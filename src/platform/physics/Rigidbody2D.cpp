@@ -56,7 +56,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     if (body_) return body_;
     GameObject* o = gameObject();
     if (dying_ || !o || o->isTemplate() || !o->scene()) return nullptr;
-    PhysicsWorld& w = o->scene()->physics();
+    PhysicsWorld& w = PhysicsWorld::Of(*o->scene());
     if (w.isStepping()) return nullptr;
     if (!ValidType(bodyType)) {
         Log::Error("Rigidbody2D on '" + o->Path() + "': bodyType " + std::to_string(int(bodyType)) +

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace hw {
 
@@ -15,7 +16,7 @@ void Camera::Reflect(Fields<Camera>& f) {
 }
 
 float Camera::aspect() const {
-    Engine& e = Engine::Current();
+    const World& e = World::Current();
     return e.screenHeight() > 0 ? float(e.screenWidth()) / float(e.screenHeight()) : 1.0f;
 }
 
@@ -32,31 +33,31 @@ Bounds Camera::ViewBounds() const {
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 px) const {
-    Engine& e = Engine::Current();
+    const World& e = World::Current();
     float h = viewSize() * 2, w = h * aspect();
     Vec2 local{(px.x / float(e.screenWidth()) - 0.5f) * w, (0.5f - px.y / float(e.screenHeight())) * h};
     return transform().position().xy() + local.Rotated(transform().rotation());
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {
-    Engine& e = Engine::Current();
+    const World& e = World::Current();
     float h = viewSize() * 2, w = h * aspect();
     Vec2 local = (world - transform().position().xy()).Rotated(-transform().rotation());
     return {(local.x / w + 0.5f) * float(e.screenWidth()), (0.5f - local.y / h) * float(e.screenHeight())};
 }
 
 Camera::~Camera() {
-    if (Engine* e = Engine::CurrentOrNull()) e->UnregisterCamera(this);
+    if (RenderRegistry* r = RenderRegistry::CurrentOrNull()) r->Remove(this);
 }
 
-void Camera::JoinEngine() { Engine::Current().RegisterCamera(this); }
-void Camera::LeaveEngine() { Engine::Current().UnregisterCamera(this); }
+void Camera::JoinEngine() { RenderRegistry::Current().Add(this); }
+void Camera::LeaveEngine() { RenderRegistry::Current().Remove(this); }
 
 Camera* Camera::main() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return nullptr;
+    RenderRegistry* r = RenderRegistry::CurrentOrNull();
+    if (!r) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : e->cameras()) {
+    for (Camera* c : r->cameras()) {
         // One on its way out (destroyed this frame) no longer counts.
         if (!c->IsAlive() || c->gameObject()->isPendingDestroy()) continue;
         if (c->gameObject()->CompareTag(Tags::kMainCamera)) return c;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/util/Random.h"
 
 namespace hw {

@@ -1,14 +1,14 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace hw {
 
 Renderer::~Renderer() {
-    if (Engine* e = Engine::CurrentOrNull()) e->UnregisterRenderer(this, false);
+    if (RenderRegistry* r = RenderRegistry::CurrentOrNull()) r->Remove(this, false);
 }
 
-void Renderer::JoinEngine() { Engine::Current().RegisterRenderer(this); }
-void Renderer::LeaveEngine() { Engine::Current().UnregisterRenderer(this, isVisible_); }
+void Renderer::JoinEngine() { RenderRegistry::Current().Add(this); }
+void Renderer::LeaveEngine() { RenderRegistry::Current().Remove(this, isVisible_); }
 
 }  // namespace hw

@@ -31,7 +31,7 @@ protected:
     void LeaveEngine() override;
 
 private:
-    friend class Engine;
+    friend class RenderRegistry;
     bool isVisible_ = false;
 };
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/SpritePictures.h"
 #include "platform/util/Paths.h"
 

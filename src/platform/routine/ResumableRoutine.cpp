@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace hw {
 
@@ -12,7 +12,7 @@ ResumableRoutine::~ResumableRoutine() { End(); }
 
 void ResumableRoutine::End() {
     if (handle_)
-        if (Engine* e = Engine::CurrentOrNull()) e->routines().Stop(handle_);
+        if (RoutineScheduler* r = RoutineScheduler::CurrentOrNull()) r->Stop(handle_);
     handle_ = {};
     pending_ = Routine{};
     hasPending_ = false;
@@ -31,19 +31,19 @@ void ResumableRoutine::Start(Component& owner) {
         handle_ = owner.StartCoroutine(std::move(pending_));
         return;
     }
-    if (handle_ && !Engine::Current().routines().Continue(handle_)) handle_ = {};
+    if (handle_ && !RoutineScheduler::Current().Continue(handle_)) handle_ = {};
 }
 
 void ResumableRoutine::Stop() {
-    if (handle_ && !Engine::Current().routines().Pause(handle_)) handle_ = {};
+    if (handle_ && !RoutineScheduler::Current().Pause(handle_)) handle_ = {};
 }
 
 bool ResumableRoutine::isSet() const {
-    return hasPending_ || (handle_ && Engine::Current().routines().IsRunning(handle_));
+    return hasPending_ || (handle_ && RoutineScheduler::Current().IsRunning(handle_));
 }
 
 bool ResumableRoutine::isRunning() const {
-    RoutineScheduler& r = Engine::Current().routines();
+    RoutineScheduler& r = RoutineScheduler::Current();
     return handle_ && r.IsRunning(handle_) && !r.IsPaused(handle_);
 }
 

@@ -4,8 +4,9 @@
 #include <new>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/time/GameClock.h"
+#include "platform/util/Log.h"
 
 namespace hw {
 namespace {
@@ -225,17 +226,29 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
 
 namespace {
 void SetWaitOnCurrent(Routine::Handle h, WaitKind kind, double until) {
-    Engine::Current().routines().SetWait(h.promise().slot, kind, until);
+    RoutineScheduler::Current().SetWait(h.promise().slot, kind, until);
 }
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const { SetWaitOnCurrent(h, WaitKind::NextFrame, 0); }
 void EndOfFrame::await_suspend(Routine::Handle h) const { SetWaitOnCurrent(h, WaitKind::EndOfFrame, 0); }
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-    SetWaitOnCurrent(h, WaitKind::GameSeconds, Engine::Current().clock().time() + double(seconds));
+    SetWaitOnCurrent(h, WaitKind::GameSeconds, GameClock::Current().time() + double(seconds));
 }
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-    SetWaitOnCurrent(h, WaitKind::RealSeconds, Engine::Current().clock().unscaledTime() + double(seconds));
+    SetWaitOnCurrent(h, WaitKind::RealSeconds, GameClock::Current().unscaledTime() + double(seconds));
 }
+
+// The component's routine methods live with the routines, so the component (core) needs none of them.
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!gameObject_->activeInHierarchy() || destroyed_) {
+        Log::Error("a routine cannot start on '" + gameObject_->Path() + "' while the object is inactive");
+        return {};
+    }
+    return RoutineScheduler::Current().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }
+void Component::StopAllCoroutines() { RoutineScheduler::Current().StopAll(this); }
 
 }  // namespace hw

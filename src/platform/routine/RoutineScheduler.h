@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ComponentWatcher.h"
+#include "platform/core/Installed.h"
 #include "platform/routine/Routine.h"
 
 namespace hw {
@@ -9,7 +11,7 @@ namespace hw {
 class GameClock;
 
 // Keeps every running routine and resumes each at its moment of the frame.
-class RoutineScheduler {
+class RoutineScheduler final : public ComponentWatcher {
 public:
     // Room for a level's worth of routines, so the first bursts of them allocate nothing.
     explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {
@@ -19,6 +21,14 @@ public:
         pendingFree_.reserve(256);
     }
     ~RoutineScheduler();
+
+    // The running engine's routines.
+    static RoutineScheduler& Current() { return *Installed<RoutineScheduler>::Get(); }
+    static RoutineScheduler* CurrentOrNull() { return Installed<RoutineScheduler>::Get(); }
+
+    // Routines end with their owner's deactivation and with the owner.
+    void ComponentDeactivated(Component& c) override { StopAll(&c); }
+    void ComponentDestroyed(Component& c) override { StopAll(&c); }
 
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle handle);

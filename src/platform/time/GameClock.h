@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/Installed.h"
+
 namespace hw {
 
 // The game clock: scaled and unscaled frame time, the fixed physics step, the time scale,
@@ -10,6 +12,10 @@ class GameClock {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+    // The running engine's clock.
+    static GameClock& Current() { return *Installed<GameClock>::Get(); }
+    static GameClock* CurrentOrNull() { return Installed<GameClock>::Get(); }
 
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }

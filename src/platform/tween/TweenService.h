@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Installed.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -99,6 +100,9 @@ private:
 class TweenService {
 public:
     TweenService();
+    // The running engine's tweens.
+    static TweenService& Current() { return *Installed<TweenService>::Get(); }
+    static TweenService* CurrentOrNull() { return Installed<TweenService>::Get(); }
 
     Tween& Value(GameObject* owner, float from, float to, float seconds);
     Tween& Vector(GameObject* owner, Vec3 from, Vec3 to, float seconds);

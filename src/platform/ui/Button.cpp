@@ -3,7 +3,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/ui/UiEnumTraits.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
 
@@ -12,16 +12,16 @@ namespace hw {
 void Button::Reflect(Fields<Button>& f) { f.Inherit<Selectable>(); }
 
 Button::~Button() {
-    if (Engine* e = Engine::CurrentOrNull()) e->ui().Unregister(this);
+    if (UiSystem* ui = UiSystem::CurrentOrNull()) ui->Unregister(this);
 }
 
 void Button::JoinEngine() {
     Selectable::JoinEngine();
-    Engine::Current().ui().Register(this);
+    UiSystem::Current().Register(this);
 }
 
 void Button::LeaveEngine() {
-    UiSystem& ui = Engine::Current().ui();
+    UiSystem& ui = UiSystem::Current();
     ui.Unregister(this);
     // Nothing holds a button that is switched off: a held pedal that disappears reports its
     // release, at the next input step (not in the middle of whatever switched it off, and not

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace hw {
@@ -16,11 +16,11 @@ void Canvas::Reflect(Fields<Canvas>& f) {
 }
 
 Canvas::~Canvas() {
-    if (Engine* e = Engine::CurrentOrNull()) e->ui().Unregister(this);
+    if (UiSystem* ui = UiSystem::CurrentOrNull()) ui->Unregister(this);
 }
 
-void Canvas::JoinEngine() { Engine::Current().ui().Register(this); }
-void Canvas::LeaveEngine() { Engine::Current().ui().Unregister(this); }
+void Canvas::JoinEngine() { UiSystem::Current().Register(this); }
+void Canvas::LeaveEngine() { UiSystem::Current().Unregister(this); }
 
 float Canvas::ScaleFor(Vec2 reference, float match, int screenWidth, int screenHeight) {
     if (reference.x <= 0 || reference.y <= 0) return 1;
@@ -36,7 +36,7 @@ float Canvas::ExpandScaleFor(Vec2 reference, int screenWidth, int screenHeight) 
 }
 
 float Canvas::scaleFactor() const {
-    const Engine& e = Engine::Current();
+    const World& e = World::Current();
     return ScaleForScreen(e.screenWidth(), e.screenHeight());
 }
 
@@ -46,14 +46,14 @@ float Canvas::ScaleForScreen(int screenWidth, int screenHeight) const {
 }
 
 Vec2 Canvas::size() const {
-    const Engine& e = Engine::Current();
+    const World& e = World::Current();
     float s = scaleFactor();
     return {float(e.screenWidth()) / s, float(e.screenHeight()) / s};
 }
 
 Affine2 Canvas::canvasToScreen() const {
     float s = scaleFactor();
-    return {s, 0, 0, -s, 0, float(Engine::Current().screenHeight())};
+    return {s, 0, 0, -s, 0, float(World::Current().screenHeight())};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPixels) const { return canvasToScreen().Inverse().Apply(screenPixels); }

@@ -3,7 +3,6 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/ui/UiEnumTraits.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -12,11 +11,11 @@
 namespace hw {
 
 Selectable::~Selectable() {
-    if (Engine* e = Engine::CurrentOrNull()) e->ui().Unregister(this);
+    if (UiSystem* ui = UiSystem::CurrentOrNull()) ui->Unregister(this);
 }
 
-void Selectable::JoinEngine() { Engine::Current().ui().Register(this); }
-void Selectable::LeaveEngine() { Engine::Current().ui().Unregister(this); }
+void Selectable::JoinEngine() { UiSystem::Current().Register(this); }
+void Selectable::LeaveEngine() { UiSystem::Current().Unregister(this); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
@@ -26,8 +25,8 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-bool Selectable::isSelected() const { return Engine::Current().ui().selected() == this; }
-void Selectable::Select() { Engine::Current().ui().SetSelected(this); }
+bool Selectable::isSelected() const { return UiSystem::Current().selected() == this; }
+void Selectable::Select() { UiSystem::Current().SetSelected(this); }
 
 Graphic* Selectable::graphic() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
 

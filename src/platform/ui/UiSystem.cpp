@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/time/FrameStats.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -66,7 +67,7 @@ struct UiSystem::Node {
     Selectable* control = nullptr;
 };
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(World& world, FrameStats& frameStats) : world_(world), frameStats_(frameStats) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Unregister(Selectable* s) {
@@ -107,12 +108,12 @@ void UiSystem::CheckRegistries(std::vector<std::string>& problems,
 
 const std::vector<UiDrawItem>& UiSystem::Layout() {
     // Laid out inside the drawing too; the time counts to the UI all the same.
-    FrameStats::Scope timing(engine_.frameStats(), FrameStats::Phase::Ui);
+    FrameStats::Scope timing(frameStats_, FrameStats::Phase::Ui);
     ++pass_;
     items_.clear();
     visited_.clear();
-    screenWidth_ = engine_.screenWidth();
-    screenHeight_ = engine_.screenHeight();
+    screenWidth_ = world_.screenWidth();
+    screenHeight_ = world_.screenHeight();
     roots_.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && IsRootCanvas(c)) roots_.push_back(c);
@@ -433,9 +434,9 @@ void UiSystem::PointerUp(Vec2 at, std::int64_t pointer) {
 
 void UiSystem::PressWorld(Vec2 at) {
     Camera* cam = Camera::main();
-    Scene* scene = engine_.scenes().GetActiveScene();
+    Scene* scene = world_.scenes().GetActiveScene();
     // Asked of a world that exists: a tap in a scene without physics makes none.
-    PhysicsWorld* world = scene ? scene->physicsIfAny() : nullptr;
+    PhysicsWorld* world = scene ? PhysicsWorld::IfAny(*scene) : nullptr;
     if (!cam || !world) return;
     Vec2 p = cam->ScreenToWorld(at);
     colliders_.clear();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentWatcher.h"
 #include "platform/core/Input.h"
+#include "platform/core/Installed.h"
 #include "platform/core/Object.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/UiTypes.h"
@@ -14,10 +16,11 @@ namespace hw {
 class Button;
 class Canvas;
 class Collider2D;
-class Engine;
+class FrameStats;
 class GameObject;
 class Graphic;
 class Selectable;
+class World;
 
 // One graphic as the last layout placed it, in draw order.
 struct UiDrawItem {
@@ -62,12 +65,16 @@ struct UiHit {
 // buttons, the focus and its moves, submit and back all arrive in frame step 1; the layout runs
 // again before drawing. Draw order follows the hierarchy: a parent under its children, earlier
 // siblings under later ones, canvases by their sorting order.
-class UiSystem {
+class UiSystem final : public ComponentWatcher {
 public:
-    explicit UiSystem(Engine& engine);
+    UiSystem(World& world, FrameStats& frameStats);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
+
+    // The running engine's UI.
+    static UiSystem& Current() { return *Installed<UiSystem>::Get(); }
+    static UiSystem* CurrentOrNull() { return Installed<UiSystem>::Get(); }
 
     // Frame step 1, once the input has taken this frame's events.
     void HandleInput(const Input& input);
@@ -113,6 +120,7 @@ public:
     // A held button that was switched off hears its release at the next input step.
     void QueueRelease(Button* b);
     void Compact();
+    void CompactLists() override { Compact(); }
     void CheckRegistries(std::vector<std::string>& problems, const std::function<bool(const Component*)>& loaded) const;
     const Registry<Canvas>& canvases() const { return canvases_; }
     const Registry<Selectable>& selectables() const { return selectables_; }
@@ -127,7 +135,8 @@ private:
     static int DrawLayerOf(const Component& c);
     bool WantsLayout(const Input& input) const;
 
-    Engine& engine_;
+    World& world_;
+    FrameStats& frameStats_;
     Registry<Canvas> canvases_;
     Registry<Selectable> selectables_;
     Registry<Button> buttons_;

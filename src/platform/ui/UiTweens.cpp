@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/CanvasGroup.h"
@@ -26,8 +25,7 @@ Tween& TweenOf(C* target, V to, float seconds, V (*read)(const C&), void (*write
     };
     auto from = std::make_shared<From>();
     WeakRef<C> ref(target);
-    return Engine::Current()
-        .tweens()
+    return TweenService::Current()
         .Value(target ? target->gameObject() : nullptr, 0, 1, seconds)
         .SetOnUpdate([ref, from, to, read, write](float t) {
             C* c = ref.get();

@@ -171,7 +171,7 @@ TEST_F(Ragdolls, ApplyKeepsThePoseAndTheMotionThenTheBodiesFallAndTheBonesFollow
 }
 
 TEST_F(Ragdolls, TheBodiesGoWithTheObjectAndWithTheScene) {
-    PhysicsWorld& world = scene().physics();
+    PhysicsWorld& world = hw::PhysicsWorld::Of(scene());
     ragdoll->Apply();
     EXPECT_EQ(world.world().GetBodyCount(), 4);
     EXPECT_EQ(world.world().GetJointCount(), 2);

@@ -9,9 +9,9 @@
 
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonRenderer.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Paths.h"
-#include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/util/Paths.h"
-#include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
 #include "support/GatedReader.h"
 #include "support/TempDir.h"

@@ -6,8 +6,8 @@
 #include "level/LevelObjectPooler.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/NullRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/window/NullRenderBackend.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/routine/ResumableRoutine.h"
+#include "platform/time/GameClock.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Host : hw::Component {
     hw::Routine Checker() {
         for (;;) {
             ++checks;
-            if (hw::Engine::Current().clock().inFixedStep()) ++checksInFixed;
+            if (hw::GameClock::Current().inFixedStep()) ++checksInFixed;
             log.push_back("check");
             co_await hw::NextFrame{};
         }

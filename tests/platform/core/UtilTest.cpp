@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/util/Curve.h"
+#include "platform/core/Curve.h"
 #include "platform/util/Noise.h"
 #include "platform/util/Random.h"
 

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/engine/Engine.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostSettings.h"
 #include "platform/time/WallClock.h"
-#include "support/ScreenShapes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GameTest.h"
 #include "support/HostTest.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/physics/HingeJoint2D.h"
-#include "scenes/SceneFile.h"
 
 namespace {
 

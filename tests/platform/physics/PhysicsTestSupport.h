@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WheelJoint2D.h"
+#include "platform/time/Time.h"
+#include "support/EngineTest.h"
 
 namespace hwtest {
 
@@ -41,7 +41,7 @@ public:
 
 private:
     void Note(bool trigger, const hw::Collision2D& c, hw::Collider2D* other) {
-        bool locked = gameObject()->scene()->physics().isStepping();
+        bool locked = hw::PhysicsWorld::Of(*gameObject()->scene()).isStepping();
         entries.push_back({trigger, c, other, hw::Time::frameCount(), locked});
         if (order) order->push_back(label + (trigger ? ":trigger" : ":collision"));
     }
@@ -50,7 +50,7 @@ private:
 // A headless engine with helpers that build physics objects in the test scene.
 class PhysicsTest : public EngineTest {
 protected:
-    hw::PhysicsWorld& world() { return scene().physics(); }
+    hw::PhysicsWorld& world() { return hw::PhysicsWorld::Of(scene()); }
     int bodyCount() { return world().world().GetBodyCount(); }
 
     // A static polyline, left to right, on the given layer.

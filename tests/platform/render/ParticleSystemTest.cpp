@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/SceneFile.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/util/Random.h"
-#include "scenes/SceneFile.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/render/SdlInput.h"
+#include "platform/window/SdlInput.h"
 #include "support/UiTest.h"
 
 namespace {

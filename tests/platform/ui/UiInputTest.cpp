@@ -4,9 +4,9 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/render/NullRenderBackend.h"
-#include "platform/render/SdlInput.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/window/NullRenderBackend.h"
+#include "platform/window/SdlInput.h"
 #include "support/UiTest.h"
 
 namespace {

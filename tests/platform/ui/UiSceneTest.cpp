@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
-#include "platform/render/SdlInput.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/ui/Label.h"
 #include "platform/util/Paths.h"
-#include "scenes/SceneFile.h"
+#include "platform/window/SdlInput.h"
 #include "support/UiTest.h"
 
 namespace {

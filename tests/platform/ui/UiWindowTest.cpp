@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/core/Engine.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/Paths.h"
+#include "platform/window/SdlWindow.h"
 #include "support/BinaryRun.h"
 #include "support/GameTest.h"
 
