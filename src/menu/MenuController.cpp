@@ -159,18 +159,20 @@ void MenuController::EndCoverLift() {
     if (auto* cover = topFader ? topFader->GetComponent<hw::Image>() : nullptr) cover->raycastTarget = true;
 }
 
-void MenuController::MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay) {
+void MenuController::MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay,
+                                          std::function<void()> shown) {
     if (!transformToMove) return;
     hw::WeakRef<hw::RectTransform> target(transformToMove);
     hw::TweenAnchoredPosition(transformToMove, moveTo, kWindowTweenSeconds)
         .SetDelay(delay)
         .SetEase(hw::Ease::EaseOutBack)
-        .SetOnStart([target] {
+        .SetOnStart([target, shown = std::move(shown)] {
             hw::RectTransform* t = target.get();
             if (!t) return;
             // A hidden element comes in from out of sight.
             if (!t->gameObject()->activeSelf()) t->anchoredPosition = OutOfSight(t, t->anchoredPosition);
             t->gameObject()->SetActive(true);
+            if (shown) shown();
         });
 }
 

@@ -104,7 +104,9 @@ public:
     void UpgradeAll();
 
     // The shared window tweens (0.4 s each).
-    void MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay);
+    // `shown` runs as the element comes into sight (after the delay), when its controls can be used.
+    void MoveTransformInTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay,
+                              std::function<void()> shown = nullptr);
     void MoveTransformOutTween(hw::Vec2 moveTo, hw::RectTransform* transformToMove, float delay);
     void FadeInImage(hw::RectTransform* transformToFade, hw::Color colorToFade, float delay,
                      std::function<void()> OnTweenEnd = nullptr);

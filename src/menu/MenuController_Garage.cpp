@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/host/Analytics.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "state/CarUpgrades.h"
 #include "state/CoinManager.h"
@@ -55,18 +56,37 @@ void MenuController::MapAndPlayButtonsOut(float delay) {
 }
 
 void MenuController::UpgradeInfoWindowIn(float delay) {
-    MoveTransformInTween(kWindowShown, upgradeInfoWindow, delay);
+    hw::UiSystem& ui = hw::UiSystem::Current();
+    // The window leaves the cards and the top bar within reach, so the keyboard's focus is put
+    // in it: on the buy button as it comes if a focus is shown, else there for the first arrow
+    // or Enter.
+    hw::WeakRef<hw::Button> buy(upgradeWindowBuyButton);
+    const bool focusShown = ui.selected() != nullptr;
+    MoveTransformInTween(kWindowShown, upgradeInfoWindow, delay, [buy, focusShown] {
+        hw::UiSystem& ui = hw::UiSystem::Current();
+        if (hw::Button* b = buy.get(); b && focusShown && ui.selected()) ui.SetSelected(b);
+    });
+    ui.SetFocusStart(upgradeWindowBuyButton);
     if (GameData::showTutorial && buyButtonTutorialArrowsParenth) buyButtonTutorialArrowsParenth->SetActive(true);
     // Esc and a controller's B close the window as its close button does.
-    hw::UiSystem& ui = hw::UiSystem::Current();
     ui.RemoveBackHandler(windowBackHandler_);
     windowBackHandler_ = ui.PushBackHandler(this, [this] { CloseActualWindow(); });
 }
 
 void MenuController::UpgradeInfoWindowOut(float delay) {
     MoveTransformOutTween(kWindowHidden, upgradeInfoWindow, delay);
-    hw::UiSystem::Current().RemoveBackHandler(windowBackHandler_);
+    hw::UiSystem& ui = hw::UiSystem::Current();
+    ui.RemoveBackHandler(windowBackHandler_);
     windowBackHandler_ = 0;
+    if (ui.focusStart() == upgradeWindowBuyButton) ui.SetFocusStart(nullptr);
+    // A focus in the window goes back to the card the window showed.
+    hw::Selectable* focus = ui.selected();
+    if (focus && (focus == upgradeWindowBuyButton || focus == upgradeWindowCloseButton)) {
+        const int shown = actualUpgradeIdx;
+        UpgradeUIObject* from =
+            shown >= 0 && size_t(shown) < upgradeUIObjects.size() ? upgradeUIObjects[size_t(shown)] : nullptr;
+        ui.SetSelected(from ? from->GetComponent<hw::Button>() : nullptr);
+    }
 
     const float d = delay + kCarAnimationDelay;
     const int car = GameData::actualCarIndex;

@@ -381,15 +381,15 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     Wait(kWindowIn);
     EXPECT_TRUE(WindowOpen());
     EXPECT_TRUE(Card(kEngine)->selected());
-    Key(hw::Key::Up);
-    auto* focused = Focus();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(focused->gameObject()->transform().parent()->gameObject() == menu().upgradeInfoWindow->gameObject())
-        << "the focus goes up into the window";
+    EXPECT_EQ(Focus(), menu().upgradeWindowBuyButton) << "the focus goes into the window as it opens";
     Key(hw::Key::Escape);
     Wait(1);
     EXPECT_FALSE(WindowOpen());
-    // From the closed window's place up to the shop button, then down the right side.
+    EXPECT_EQ(Focus(), Object(CardPath(6))->GetComponent<hw::Button>()) << "and back to its card as it closes";
+    // Up the right side to the shop button, then down it.
+    Key(hw::Key::Right);
+    Key(hw::Key::PadUp);
+    Key(hw::Key::PadUp);
     Key(hw::Key::PadUp);
     EXPECT_EQ(Focus(), Object("Canvas/Garage/ShopButton")->GetComponent<hw::Button>());
     Key(hw::Key::PadDown);
@@ -400,6 +400,38 @@ TEST_F(Garage, KeysAndAControllerReachTheCardsTheWindowAndThePlayButton) {
     EXPECT_TRUE(Active("Canvas/TopFader")) << Focus()->gameObject()->Path();
     Wait(0.5f);
     EXPECT_EQ(SceneController::sceneToLoad, "lvl_1_1");
+}
+
+// A window opened by the pointer leaves the cards and the top bar within reach: the keyboard's
+// first arrow or Enter still lands in it, and Enter with no focus shown presses nothing.
+TEST_F(Garage, TheKeyboardFindsTheWindowThePointerOpened) {
+    Returning(1000);
+    LoadMenu();
+    for (hw::Key first : {hw::Key::Down, hw::Key::Return}) {
+        SCOPED_TRACE(first == hw::Key::Down ? "an arrow" : "Enter");
+        Tap(CardPath(kFuel));
+        Wait(kWindowIn);
+        ASSERT_TRUE(WindowOpen());
+        ASSERT_EQ(Focus(), nullptr);
+        const int level = Level(0, kFuel);
+        Key(first);
+        EXPECT_EQ(Focus(), menu().upgradeWindowBuyButton);
+        EXPECT_EQ(Level(0, kFuel), level) << "the first key shows the focus and buys nothing";
+        Key(hw::Key::Return);
+        EXPECT_EQ(Level(0, kFuel), level + 1);
+        Key(hw::Key::Escape);
+        Wait(1);
+        ASSERT_FALSE(WindowOpen());
+        EXPECT_EQ(Focus(), Object(CardPath(kFuel))->GetComponent<hw::Button>()) << "back to the card it showed";
+        Tap(CardPath(kFuel));  // the pointer hides the focus; the card opens the window again
+        Wait(kWindowIn);
+        Tap("Canvas/Garage/UpgradeWindow/CloseButton");
+        Wait(1);
+        ASSERT_FALSE(WindowOpen());
+    }
+    Key(hw::Key::Down);
+    EXPECT_EQ(Focus(), Object("Canvas/Garage/ShopButton")->GetComponent<hw::Button>())
+        << "with the window closed the focus starts at the top again";
 }
 
 // A later level of a turbo or a gun the car already shows drops no new part: the part stays on

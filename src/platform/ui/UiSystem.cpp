@@ -73,6 +73,7 @@ UiSystem::~UiSystem() = default;
 void UiSystem::Unregister(Selectable* s) {
     selectables_.Remove(s);
     if (selected_ == s) selected_ = nullptr;
+    if (focusStart_ == s) focusStart_ = nullptr;
     std::erase(visited_, s);
 }
 
@@ -242,7 +243,8 @@ Selectable* UiSystem::FindNavigationTarget(const Selectable* from, int direction
         return s && s->isActiveAndEnabled() && s->navigation != Navigation::None && s->IsInteractable() && Reachable(s);
     };
     if (!from) {
-        // Where the focus starts: the control nearest the top, then the left.
+        if (usable(focusStart_)) return focusStart_;
+        // Else where the focus starts: the control nearest the top, then the left.
         Selectable* best = nullptr;
         for (Selectable* s : selectables_)
             if (usable(s) && (!best || s->screenCenter_.y < best->screenCenter_.y - 0.5f ||
@@ -360,6 +362,12 @@ void UiSystem::HandleInput(const Input& in) {
         }
 
     for (Key k : kSubmitKeys) {
+        // With no focus shown, Enter shows it where it starts and presses nothing: a player who
+        // came by the pointer sees what the next Enter takes (it may be a purchase).
+        if (pressed(k) && !submitHeld_ && !(selected_ && Reachable(selected_))) {
+            if (Selectable* start = FindNavigationTarget(nullptr, 0)) SetSelected(start);
+            continue;
+        }
         // Only a focus that the pointer could reach: one under a card or a window stays put.
         if (pressed(k) && !submitHeld_ && selected_ && Reachable(selected_))
             if (auto* b = dynamic_cast<Button*>(selected_); b && b->CanBePressed()) {

@@ -92,6 +92,11 @@ public:
     // The keyboard and controller focus (null: none shown).
     Selectable* selected() const { return selected_; }
     void SetSelected(Selectable* s);
+    // Where the focus starts when none is shown: a window that opens over a screen names its
+    // first choice, so the first arrow or Enter lands in it and not behind it. Null: the control
+    // nearest the top, then the left. A window that closes sets it back.
+    void SetFocusStart(Selectable* s) { focusStart_ = s; }
+    Selectable* focusStart() const { return focusStart_; }
     // The control the focus goes to from `from` (null: where it starts) for a direction
     // (0 up, 1 down, 2 left, 3 right) among those the pointer could reach now.
     Selectable* FindNavigationTarget(const Selectable* from, int direction) const;
@@ -156,6 +161,7 @@ private:
     std::vector<Capture> captures_;
     std::vector<WeakRef<Button>> releases_;
     Selectable* selected_ = nullptr;
+    Selectable* focusStart_ = nullptr;
     Button* submitHeld_ = nullptr;
     struct BackHandler {
         int id;
