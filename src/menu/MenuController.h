@@ -283,6 +283,8 @@ private:
     void BackPressed();
     // The window's object is active and it is not moving.
     bool CanClose(const hw::RectTransform* window) const;
+    // A keyboard focus inside a window that closes goes back to the control that opened it.
+    static void FocusBackTo(hw::Selectable* opener, const hw::GameObject* window);
 
     int menuBackHandler_ = 0;
     // The start's cover is lifting: the garage under it takes input.

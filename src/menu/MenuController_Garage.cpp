@@ -79,14 +79,11 @@ void MenuController::UpgradeInfoWindowOut(float delay) {
     ui.RemoveBackHandler(windowBackHandler_);
     windowBackHandler_ = 0;
     if (ui.focusStart() == upgradeWindowBuyButton) ui.SetFocusStart(nullptr);
-    // A focus in the window goes back to the card the window showed.
-    hw::Selectable* focus = ui.selected();
-    if (focus && (focus == upgradeWindowBuyButton || focus == upgradeWindowCloseButton)) {
-        const int shown = actualUpgradeIdx;
-        UpgradeUIObject* from =
-            shown >= 0 && size_t(shown) < upgradeUIObjects.size() ? upgradeUIObjects[size_t(shown)] : nullptr;
-        ui.SetSelected(from ? from->GetComponent<hw::Button>() : nullptr);
-    }
+    const int shown = actualUpgradeIdx;
+    UpgradeUIObject* opener =
+        shown >= 0 && size_t(shown) < upgradeUIObjects.size() ? upgradeUIObjects[size_t(shown)] : nullptr;
+    if (upgradeInfoWindow)
+        FocusBackTo(opener ? opener->GetComponent<hw::Button>() : nullptr, upgradeInfoWindow->gameObject());
 
     const float d = delay + kCarAnimationDelay;
     const int car = GameData::actualCarIndex;

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "replay/ReplayLibrary.h"
@@ -56,6 +57,9 @@ void MenuController::MapOut() {
     if (musicController) musicController->PlayClickSound();
     hw::UiSystem::Current().RemoveBackHandler(mapBackHandler_);
     mapBackHandler_ = 0;
+    hw::Button* opener = mapButton ? mapButton->GetComponent<hw::Button>() : nullptr;
+    FocusBackTo(opener, map);
+    FocusBackTo(opener, mapElements);
     SwitchMap(false);
 }
 

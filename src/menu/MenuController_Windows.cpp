@@ -197,6 +197,7 @@ void MenuController::QuitWindowIn() {
 }
 
 void MenuController::QuitWindowOut() {
+    if (quitWindow) FocusBackTo(quitButton, quitWindow->gameObject());
     MoveTransformOutTween(kQuitHidden, quitWindow, 0);
     FadeOutImage(windowFader, FaderColor(windowFader, 0), 0, HideWhenDone(windowFader));
 }
@@ -232,6 +233,17 @@ void MenuController::RateUsWindowIn(float delay) {
 void MenuController::RateUsWindowOut(float delay) {
     MoveTransformOutTween(kRateUsHidden, rateUsWindow, delay);
     FadeOutImage(menuFader, FaderColor(menuFader, 0), 0, HideWhenDone(menuFader));
+}
+
+void MenuController::FocusBackTo(hw::Selectable* opener, const hw::GameObject* window) {
+    hw::UiSystem& ui = hw::UiSystem::Current();
+    const hw::Selectable* focus = ui.selected();
+    if (!focus || !window) return;
+    for (const hw::Transform* t = &focus->transform(); t; t = t->parent())
+        if (t->gameObject() == window) {
+            ui.SetSelected(opener);
+            return;
+        }
 }
 
 void MenuController::CloseActualWindow() {

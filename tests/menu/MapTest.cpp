@@ -175,6 +175,7 @@ TEST_F(Map, BeforeTheEndCheckpointsIgnoreTapsAndTheFocusPassesThemBy) {
     Wait(kMapTransition);
     EXPECT_FALSE(Active("Canvas/Map"));
     EXPECT_TRUE(Active(kPlay));
+    EXPECT_EQ(Focus(), menu().mapButton->GetComponent<hw::Button>()) << "the focus is back on the map button";
 }
 
 TEST_F(Map, PressingPlayStopsTheRoadAnimationAndStartsTheCurrentSection) {

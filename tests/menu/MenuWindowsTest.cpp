@@ -220,6 +220,12 @@ TEST_F(MenuWindows, TheCloseActionClosesOneStillWindowInItsOrderAndEscOffersToQu
     Key(hw::Key::Escape);
     Wait(kWindowMove);
     EXPECT_TRUE(Active(kQuit));
+    Key(hw::Key::Escape);
+    Wait(kWindowMove);
+    EXPECT_EQ(engine().ui().selected(), menu().quitButton) << "the focus goes back to what opened the window";
+    Key(hw::Key::Return);
+    Wait(kWindowMove);
+    EXPECT_TRUE(Active(kQuit));
     Key(hw::Key::Return);
     EXPECT_TRUE(engine().quitRequested()) << "Enter answers the window's yes";
 }
