@@ -16,6 +16,7 @@
 #include "platform/core/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/PictureCache.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/util/FolderLock.h"
 #include "platform/util/Log.h"
@@ -171,6 +172,8 @@ int RunGame(const RunOptions& o) {
     // without a window: it takes the host's answers as a headless run does.
     if (o.host) DesktopHost::SetDefaultAnswer(*o.host);
     else if (o.script) DesktopHost::SetDefaultAnswer(HostAnswer::Finish);
+    // The window keeps the pictures it makes for the next start; a headless run draws none.
+    if (!o.headless) PictureCache::SetDirectory(PictureCache::DefaultDirectory());
     Engine engine(
         EngineOptions{.headless = o.headless, .screenWidth = placement.width, .screenHeight = placement.height});
     std::unique_ptr<SdlWindow> window;

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/render/PictureCache.h"
 #include "platform/render/Sprite.h"
 #include "platform/util/Paths.h"
 
@@ -37,6 +38,8 @@ PictureKey PictureFor(const Sprite& sprite, float drawnWidthPixels) {
 
 bool RasteriseSvg(const std::string& file, int width, int height, std::vector<std::uint32_t>& pixels,
                   std::string& error) {
+    // A picture kept from an earlier run is taken as it is: the SVG library is not even loaded.
+    if (PictureCache::Load(file, width, height, pixels)) return true;
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(Paths::Resource(file).c_str(), &err);
     if (!handle) {
@@ -70,6 +73,7 @@ bool RasteriseSvg(const std::string& file, int width, int height, std::vector<st
         auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
         p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
     }
+    PictureCache::Store(file, width, height, pixels);
     return true;
 }
 

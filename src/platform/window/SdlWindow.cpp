@@ -92,7 +92,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(World& world, const std::string& titl
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     // The pictures of a loading scene wait for their upload a few megabytes at a time.
-    w->prepared_ = std::make_shared<PreparedPictures>(std::size_t(8) << 20);
+    w->prepared_ = std::make_shared<PreparedPictures>(std::size_t(2) << 20);
     w->sprites_ = std::make_unique<SpriteDraw>(w->renderer_, w->prepared_);
     w->pictureWorker_ = std::make_unique<PictureWorker>(w->prepared_);
     w->picture_ = std::make_unique<ShownPicture>(w->renderer_);

@@ -14,6 +14,7 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/GroundRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/PictureCache.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -28,8 +29,8 @@ namespace {
 // target rate): one hidden for a moment, or drawn now and then, is not made again and again.
 constexpr std::uint64_t kIdleFramesBeforeEviction = 60;
 
-bool NoSeeThrough(const std::vector<std::uint32_t>& pixels) {
-    return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+bool NoSeeThrough(const std::uint32_t* pixels, std::size_t count) {
+    return std::all_of(pixels, pixels + count, [](std::uint32_t p) { return (p >> 24) == 255; });
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ SpriteDraw::Held& SpriteDraw::Hold(const PictureKey& key, SDL_Texture* texture,
     Held& held = textures_[key.file][key.width];
     held.texture = texture;
     held.height = key.height;
-    held.opaque = texture && pixels && NoSeeThrough(*pixels);
+    held.opaque = texture && pixels && NoSeeThrough(pixels->data(), pixels->size());
     if (texture) bytes_ += 4ll * key.width * key.height;
     if (prepared_) prepared_->Drawn(key);
     return held;
@@ -82,6 +83,23 @@ SpriteDraw::Held& SpriteDraw::Texture(const PictureKey& key) {
         return textures_[key.file][key.width];
     }
     ++madeWhileDrawing_;
+    // A kept picture goes to its texture a band at a time, never held whole.
+    if (PictureCache::Enabled())
+        if (SDL_Texture* kept = MakeTexture(key)) {
+            bool opaque = true;
+            const bool whole = PictureCache::LoadRows(
+                key.file, key.width, key.height, 64, [&](int y, int rows, const std::uint32_t* band) {
+                    SDL_Rect r{0, y, key.width, rows};
+                    SDL_UpdateTexture(kept, &r, band, key.width * 4);
+                    opaque = opaque && NoSeeThrough(band, std::size_t(rows) * std::size_t(key.width));
+                });
+            if (whole) {
+                Held& held = Hold(key, kept, nullptr);
+                held.opaque = opaque;
+                return held;
+            }
+            SDL_DestroyTexture(kept);
+        }
     SDL_Texture* texture = nullptr;
     std::vector<std::uint32_t> pixels;
     std::string error;
