@@ -64,7 +64,10 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 step "Fuzzing (${fuzz_seconds}s per target)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DHILLWRECK_FUZZ=ON -DHILLWRECK_TESTS=OFF -DHILLWRECK_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
+# The fuzz targets alone: the game built again with the fuzzer's instrumentation runs nowhere.
+fuzz_targets=()
+for src in fuzz/*.cpp; do fuzz_targets+=("$(basename "$src" .cpp)"); done
+cmake --build build-fuzz -j "$jobs" --target "${fuzz_targets[@]}"
 # Crash inputs and whole logs stay under build-fuzz/; a failing target shows its whole log.
 mkdir -p build-fuzz/crashes build-fuzz/logs
 for src in fuzz/*.cpp; do
