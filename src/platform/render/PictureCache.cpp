@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,9 +101,15 @@ void Evict(const fs::path& dir, std::uint64_t target, PictureCache::Counts& coun
     std::vector<Kept> kept;
     std::uint64_t total = 0;
     std::error_code ec;
+    const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(10);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != kExtension) continue;
         std::error_code e;
+        // What a game killed while writing left behind; a recent one may be another's, writing.
+        if (it->path().filename().string().find(".tmp-") != std::string::npos) {
+            if (it->last_write_time(e) < stale && !e) fs::remove(it->path(), e);
+            continue;
+        }
+        if (it->path().extension() != kExtension) continue;
         const std::uint64_t size = it->file_size(e);
         if (e) continue;
         kept.push_back({it->last_write_time(e), it->path(), size});
@@ -163,8 +170,9 @@ PictureCache::Counts PictureCache::counts() {
 }
 
 bool PictureCache::Load(const std::string& file, int width, int height, std::vector<std::uint32_t>& pixels) {
-    pixels.resize(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)));
+    // Made room for with the first band, so a picture that is not kept costs no allocation.
     const bool found = LoadRows(file, width, height, kBandRows, [&](int y, int rows, const std::uint32_t* p) {
+        if (y == 0) pixels.resize(std::size_t(width) * std::size_t(height));
         std::copy(p, p + std::size_t(rows) * std::size_t(width), pixels.begin() + std::ptrdiff_t(y) * width);
     });
     if (!found) pixels.clear();

@@ -146,9 +146,14 @@ TEST_F(PictureCacheTest, PastItsLimitTheLeastRecentlyUsedPicturesGo) {
     Draw(33, 16);
     EXPECT_EQ(PictureCache::counts().stored, storedBefore + 1) << "the oldest went";
 
-    // A lower limit at the next start takes effect at once.
+    // A lower limit at the next start takes effect at once, and a half-written picture that a
+    // game killed long ago left goes (a recent one may be another game's, still writing).
+    std::ofstream(Cache() / "0123456789abcdef.pic.tmp-1-0") << "half";
+    std::ofstream(Cache() / "0123456789abcdef.pic.tmp-2-0") << "half";
+    fs::last_write_time(Cache() / "0123456789abcdef.pic.tmp-1-0", past);
     PictureCache::SetDirectory(Cache(), one + one / 2);
-    EXPECT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(Kept().size(), 2u);
+    EXPECT_TRUE(fs::exists(Cache() / "0123456789abcdef.pic.tmp-2-0"));
 }
 
 TEST_F(PictureCacheTest, AFolderThatCannotBeMadeKeepsNothingAndDrawsAsEver) {
