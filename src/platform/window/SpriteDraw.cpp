@@ -59,12 +59,11 @@ SDL_Texture* SpriteDraw::MakeTexture(const PictureKey& key) {
     return texture;
 }
 
-SpriteDraw::Held& SpriteDraw::Hold(const PictureKey& key, SDL_Texture* texture,
-                                   const std::vector<std::uint32_t>* pixels) {
+SpriteDraw::Held& SpriteDraw::Hold(const PictureKey& key, SDL_Texture* texture, bool opaque) {
     Held& held = textures_[key.file][key.width];
     held.texture = texture;
     held.height = key.height;
-    held.opaque = texture && pixels && NoSeeThrough(pixels->data(), pixels->size());
+    held.opaque = texture && opaque;
     if (texture) bytes_ += 4ll * key.width * key.height;
     if (prepared_) prepared_->Drawn(key);
     return held;
@@ -83,32 +82,27 @@ SpriteDraw::Held& SpriteDraw::Texture(const PictureKey& key) {
         return textures_[key.file][key.width];
     }
     ++madeWhileDrawing_;
+    // A picture that cannot be made is held as none, so drawing does not try again each frame.
+    SDL_Texture* texture = MakeTexture(key);
+    if (!texture) return Hold(key, nullptr, false);
     // A kept picture goes to its texture a band at a time, never held whole.
-    if (PictureCache::Enabled())
-        if (SDL_Texture* kept = MakeTexture(key)) {
-            bool opaque = true;
-            const bool whole = PictureCache::LoadRows(
-                key.file, key.width, key.height, 64, [&](int y, int rows, const std::uint32_t* band) {
-                    SDL_Rect r{0, y, key.width, rows};
-                    SDL_UpdateTexture(kept, &r, band, key.width * 4);
-                    opaque = opaque && NoSeeThrough(band, std::size_t(rows) * std::size_t(key.width));
-                });
-            if (whole) {
-                Held& held = Hold(key, kept, nullptr);
-                held.opaque = opaque;
-                return held;
-            }
-            SDL_DestroyTexture(kept);
-        }
-    SDL_Texture* texture = nullptr;
+    bool opaque = true;
+    if (PictureCache::Enabled() &&
+        PictureCache::LoadRows(key.file, key.width, key.height, 64, [&](int y, int rows, const std::uint32_t* band) {
+            SDL_Rect r{0, y, key.width, rows};
+            SDL_UpdateTexture(texture, &r, band, key.width * 4);
+            opaque = opaque && NoSeeThrough(band, std::size_t(rows) * std::size_t(key.width));
+        }))
+        return Hold(key, texture, opaque);
     std::vector<std::uint32_t> pixels;
     std::string error;
-    if (!RasteriseSvg(key.file, key.width, key.height, pixels, error))
+    if (!RasteriseSvg(key.file, key.width, key.height, pixels, error)) {
         Log::Error(error);
-    else if ((texture = MakeTexture(key)))
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), key.width * 4);
-    // A picture that cannot be made is held as none, so drawing does not try again each frame.
-    return Hold(key, texture, &pixels);
+        SDL_DestroyTexture(texture);
+        return Hold(key, nullptr, false);
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), key.width * 4);
+    return Hold(key, texture, NoSeeThrough(pixels.data(), pixels.size()));
 }
 
 bool SpriteDraw::UploadRows(int rows) {
@@ -135,7 +129,7 @@ void SpriteDraw::FinishUpload() {
     uploading_.reset();
     auto byFile = textures_.find(std::string_view(done.key.file));
     if (byFile == textures_.end() || !byFile->second.count(done.key.width)) {
-        Held& held = Hold(done.key, uploadTexture_, &done.pixels);
+        Held& held = Hold(done.key, uploadTexture_, NoSeeThrough(done.pixels.data(), done.pixels.size()));
         // Prepared for a scene being loaded: it is that scene's before the scene draws it.
         if (done.batch && done.batch->owner) held.owners.push_back(done.batch->owner);
     } else if (uploadTexture_) {

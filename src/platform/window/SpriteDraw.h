@@ -83,7 +83,8 @@ private:
     };
     // A picture not yet held: prepared, or made here.
     Held& Texture(const PictureKey& key);
-    Held& Hold(const PictureKey& key, SDL_Texture* texture, const std::vector<std::uint32_t>* pixels);
+    // `opaque`: the picture has no see-through pixel (what covers the screen hides what is under it).
+    Held& Hold(const PictureKey& key, SDL_Texture* texture, bool opaque);
     Held* Find(const Sprite& sprite, float drawnWidthPixels, PictureKey& key);
     void Drop(std::map<int, Held>& sizes, std::map<int, Held>::iterator it, const std::string& file);
     SDL_Texture* MakeTexture(const PictureKey& key);
